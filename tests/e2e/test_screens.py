@@ -8,19 +8,11 @@ lower right corner, and the settings that Quit saves."""
 
 import unittest
 
-from kivra_e2e import (ClockTestCase, Face, XServer, base_unit, face_size, poll, write_settings)
+from kivra_e2e import ClockTestCase, Face, XServer, corrected, poll, write_settings
 
 # A background the empty screen never shows, so that a window covering the
 # desktop in it is seen.
 BACKGROUND = 0x203040
-
-
-def corrected(width, height, rotation):
-    """The size a release leaves: the face's box when more than 5 per cent off."""
-    ratio = width / height if rotation in (0, 2) else height / width
-    if abs(ratio / 3.4 - 1.0) > 0.05:
-        return face_size(base_unit(width, height, rotation), rotation)
-    return width, height
 
 
 class Screens(ClockTestCase):
