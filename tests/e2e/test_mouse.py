@@ -88,6 +88,43 @@ class EditedRotation(ClockTestCase):
                 self.assertEqual(clock.wait_exit(), 0, clock.output())
                 self.assertEqual(clock.settings()["Rotation"], turns)
 
+    def test_a_saved_size_across_its_rotation_is_taken_turned(self):
+        # (rotation, saved size, size it opens at, size after one Alt+wheel step
+        # away from the user): a wide size with a quarter turn, or a tall one
+        # without, is taken turned, as Rotate would have left it, and zooms in
+        # proportion; a square one stays as it is.
+        cases = (
+            (1, (510, 150), (150, 510), (165, 561)),
+            (3, (510, 150), (150, 510), (165, 561)),
+            (0, (150, 510), (510, 150), (561, 165)),
+            (2, (150, 510), (510, 150), (561, 165)),
+            (1, (300, 300), (300, 300), (97, 330)),
+            (0, (300, 300), (300, 300), (330, 97)),
+        )
+        for rotation, saved, opened, grown in cases:
+            with self.subTest(rotation=rotation, saved=saved):
+                home = self.new_home()
+                write_settings(home, **{"Rotation": rotation, "WinMain.Width": saved[0],
+                                        "WinMain.Height": saved[1]})
+                clock = self.start(home=home)
+                self.assertEqual(clock.wait_geometry((10, 40) + opened), (10, 40) + opened, "at open")
+                face = poll(lambda: (lambda f: f if not f.problems() else None)(clock.face(rotation)), 3)
+                self.assertIsNotNone(face, f"the squares do not stand as rotation {rotation} puts them")
+
+                clock.move_mouse(opened[0] // 2, opened[1] // 2)
+                clock.server.xdotool("keydown", "alt", "click", 4)
+                geometry = clock.wait_geometry((10, 40) + grown)
+                clock.server.xdotool("keyup", "alt")
+                self.assertEqual(geometry, (10, 40) + grown, "one zoom step")
+                face = poll(lambda: (lambda f: f if not f.problems() else None)(clock.face(rotation)), 3)
+                self.assertIsNotNone(face, "the squares are not laid out for the zoomed size")
+
+                clock.choose("Quit")
+                self.assertEqual(clock.wait_exit(), 0, clock.output())
+                saved_now = clock.settings()
+                self.assertEqual((saved_now["WinMain.Width"], saved_now["WinMain.Height"], saved_now["Rotation"]),
+                                 grown + (rotation,))
+
 
 if __name__ == "__main__":
     unittest.main()
