@@ -2,7 +2,7 @@
 
 import unittest
 
-from kivra_e2e import ClockTestCase, base_unit, face_size, poll, write_settings
+from kivra_e2e import ClockTestCase, base_unit, corrected, face_size, poll, write_settings
 
 START = (10, 40, 510, 150)
 
@@ -58,6 +58,55 @@ class Mouse(ClockTestCase):
         server.xdotool("key", "Escape")
         self.assertTrue(poll(lambda: menu not in clock.windows(), 5), "menu stayed open")
         self.assertEqual(clock.geometry(), (10, 40, 464, 136))
+
+
+class CornerDrag(ClockTestCase):
+
+    def test_an_enlarging_corner_drag_past_the_screen_never_shrinks_or_moves_the_clock(self):
+        # A settings file cannot put the clock 500 px off the screen's left
+        # edge (it opens wholly on the screen), so a drag of its face takes it
+        # there, on a bare server and under openbox alike.
+        write_settings(self.home, **{"WinMain.Left": 100, "WinMain.Top": 100,
+                                     "WinMain.Width": 1250, "WinMain.Height": 368})
+        clock = self.start()
+        self.assertEqual(clock.wait_geometry((100, 100, 1250, 368)), (100, 100, 1250, 368), "at open")
+        clock.drag(600, 200, -600, 0, steps=6)
+        self.assertEqual(clock.wait_geometry((-500, 100, 1250, 368)), (-500, 100, 1250, 368), "dragged off the left edge")
+
+        # The lower right corner, held, goes right to the screen's right edge in
+        # steps, then 2 px down; each step is looked at while the button is down.
+        server = clock.server
+        clock.move_mouse(1250 - 3, 368 - 3)
+        server.xdotool("mousedown", 1)
+        corner_x = -500 + 1250 - 3
+        moves = [(m, 0) for m in self.steps(server.size[0] - 1 - corner_x, 4)] + [(0, 2)]
+        shown = [(-500, 100, 1250, 368)]
+        try:
+            for dx, dy in moves:
+                server.xdotool("mousemove_relative", "--", dx, dy)
+                geometry = server.settled_geometry(clock.window)
+                before = shown[-1]
+                what = f"the drag step by {(dx, dy)} from {before} left {geometry}"
+                self.assertEqual(geometry[:2], (-500, 100), what + ": the clock moved")
+                self.assertGreaterEqual(geometry[2], before[2], what + ": narrower")
+                self.assertGreaterEqual(geometry[3], before[3], what + ": lower")
+                shown.append(geometry)
+        finally:
+            server.xdotool("mouseup", 1)
+        last = shown[-1]
+        released = (-500, 100) + corrected(last[2], last[3], 0)
+        self.assertEqual(clock.wait_geometry(released), released, f"the release after {last}")
+        self.assertTrue(released[2] >= 1250 and released[3] >= 368, f"{released} is smaller than before the drag")
+
+        clock.choose("Quit")
+        self.assertEqual(clock.wait_exit(), 0, clock.output())
+        saved = clock.settings()
+        self.assertEqual(tuple(saved[f"WinMain.{k}"] for k in ("Left", "Top", "Width", "Height")), released)
+
+    @staticmethod
+    def steps(distance, count):
+        """`distance` in `count` nearly equal steps."""
+        return [distance * (k + 1) // count - distance * k // count for k in range(count)]
 
 
 class EditedRotation(ClockTestCase):
