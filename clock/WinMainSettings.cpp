@@ -1,11 +1,15 @@
 #include "clock/WinMain.h"
 
+#include <utility>
+
+#include "clock/FaceGeometry.h"
 #include "framework/values/Variant.h"
 #include "settings/Preferences.h"
 
 namespace kivra {
 
 using framework::BooleanToVariant;
+using framework::Int32;
 using framework::ColorToVariant;
 using framework::Int32ToVariant;
 using framework::VariantToBoolean;
@@ -50,9 +54,15 @@ void WinMain::ReadPrefs() {
     // Every value goes to the window the accessor gives: the one being opened.
     Instance()->Top(VariantToInt32(prefs.Get(kTopKey, Int32ToVariant(40))));
     Instance()->Left(VariantToInt32(prefs.Get(kLeftKey, Int32ToVariant(10))));
-    Instance()->Width(VariantToInt32(prefs.Get(kWidthKey, Int32ToVariant(510))));
-    Instance()->Height(VariantToInt32(prefs.Get(kHeightKey, Int32ToVariant(150))));
-    Instance()->mDir = InQuarterTurns(VariantToInt32(prefs.Get(kRotationKey, Int32ToVariant(0))));
+    Int32 width = VariantToInt32(prefs.Get(kWidthKey, Int32ToVariant(510)));
+    Int32 height = VariantToInt32(prefs.Get(kHeightKey, Int32ToVariant(150)));
+    const Int32 dir = InQuarterTurns(VariantToInt32(prefs.Get(kRotationKey, Int32ToVariant(0))));
+    // An edited file may pair a turned face with a wide window, or the other
+    // way round: the size is taken turned, as Rotate would have left it.
+    if (FaceGeometry::IsHorizontal(dir) ? width < height : width > height) std::swap(width, height);
+    Instance()->Width(width);
+    Instance()->Height(height);
+    Instance()->mDir = dir;
     Instance()->m24hr = VariantToBoolean(prefs.Get(k24HrModeKey, BooleanToVariant(false)));
     Instance()->mChangeMode = VariantToInt32(prefs.Get(kChangeModeKey, Int32ToVariant(1)));
     Instance()->mUpdateIcon = VariantToBoolean(prefs.Get(kUpdateIconKey, BooleanToVariant(true)));

@@ -16,6 +16,7 @@
 
 #include "framework/ui/Window.h"
 #include "framework/ui/detail/EditFieldWidget.h"
+#include "framework/ui/detail/StyledFont.h"
 #include "framework/ui/detail/WindowWidget.h"
 #include "framework/values/NilObjectException.h"
 #include "framework/values/PropertyTable.h"
@@ -169,14 +170,7 @@ void EditField::ApplyLook() {
 
 void EditField::ApplyLook(detail::EditFieldWidget& widget) {
     QTextEdit& edit = widget.Edit();
-    QFont font = QApplication::font();
-    if (mStyle.font != "System" && !mStyle.font.empty()) font.setFamily(QString::fromStdString(mStyle.font));
-    // Pixels, as for labels and buttons, so that sizes compare across controls.
-    if (mStyle.size > 0) font.setPixelSize(std::min(mStyle.size, kLargestShownSize));
-    font.setBold(mStyle.bold);
-    font.setItalic(mStyle.italic);
-    font.setUnderline(mStyle.underline);
-    edit.setFont(font);
+    edit.setFont(detail::StyledFont(mStyle, widget, kLargestShownSize));
 
     QPalette palette = edit.palette();
     palette.setColor(QPalette::Text, QColor::fromRgb(mTextColor.Integer()));

@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "framework/app/MenuItem.h"
 #include "framework/app/Runtime.h"
@@ -15,7 +15,9 @@
 #include "framework/app/detail/RuntimeState.h"
 #include "framework/drawing/Graphics.h"
 #include "framework/testing/detail/TestSeams.h"
+#include "framework/ui/detail/ScreenFit.h"
 #include "framework/ui/detail/WindowName.h"
+#include "framework/ui/detail/WindowRequest.h"
 #include "framework/ui/detail/WindowWidget.h"
 #include "framework/values/PropertyTable.h"
 #include "framework/values/RuntimeException.h"
@@ -24,36 +26,18 @@ namespace kivra::framework {
 
 namespace {
 
-QRect Desktop() {
-    QRect desk;
-    for (QScreen* screen : QGuiApplication::screens()) desk = desk.united(screen->geometry());
-    if (desk.isEmpty()) desk = QRect(0, 0, 1024, 768);
-    return desk;
-}
-
 long long AreaOf(const QRegion& region) {
     long long area = 0;
     for (const QRect& r : region) area += static_cast<long long>(r.width()) * r.height();
     return area;
 }
 
-Int32 Clamp64(long long v, long long lo, long long hi) { return static_cast<Int32>(std::clamp(v, lo, hi)); }
-
-// A size that does not fit the box is scaled down as a whole: the side that is
-// furthest over comes to the box's, the other keeps the proportion.
-QSize FitWithin(long long width, long long height, QSize box) {
-    if (width <= box.width() && height <= box.height()) return QSize(static_cast<int>(width), static_cast<int>(height));
-    const double f = std::min(static_cast<double>(box.width()) / static_cast<double>(width),
-                              static_cast<double>(box.height()) / static_cast<double>(height));
-    auto scaled = [f](long long side, int limit) {
-        return Clamp64(std::llround(static_cast<double>(side) * f), 1, limit);
-    };
-    return QSize(scaled(width, box.width()), scaled(height, box.height()));
-}
-
 }  // namespace
 
-Window::Window() : mWidget(std::make_unique<detail::WindowWidget>(*this)) {}
+Window::Window()
+    : mWidget(std::make_unique<detail::WindowWidget>(*this)), mRequest(std::make_unique<detail::WindowRequest>()) {
+    mRequest->asked = {mLeft, mTop, mWidth, mHeight};
+}
 
 Window::~Window() {
     // Controls' widgets are children of mWidget; drop the controls first so none
@@ -171,74 +155,97 @@ void Window::ApplyFlags() {
     if (wasVisible) mWidget->show();
 }
 
-void Window::Left(Int32 v) {
-    mLeft = v;
-    ClampPosition();
-    ApplyPosition();
-}
+void Window::Left(Int32 v) { Place(v, mTop); }
 
-void Window::Top(Int32 v) {
-    mTop = v;
-    ClampPosition();
-    ApplyPosition();
+void Window::Top(Int32 v) { Place(mLeft, v); }
+
+void Window::Place(Int32 left, Int32 top) {
+    // A move keeps the size: a window dragged onto a smaller screen is not cut
+    // under the mouse, only kept in reach.
+    mRequest->pair.reset();
+    mRequest->asked = {left, top, mWidth, mHeight};
+    const QPoint place = detail::InReach(mRequest->asked, detail::Screens());
+    ShowAs(place.x(), place.y(), mWidth, mHeight);
 }
 
 void Window::Width(Int32 v) {
-    mCutWidth.reset();
-    SetSize(v, mHeight, true);
-    if (mWidth < v) mCutWidth = v;
+    if (!mOpen) mDesignWidth = v;  // what Layout sets is the design size
+    auto& request = *mRequest;
+    request.pair = detail::WindowRequest::Pair{v, request.asked, QSize(mWidth, mHeight)};
+    if (request.dragging) {
+        const QSize size = detail::DragSize(QRect(mLeft, mTop, mWidth, mHeight), v, mHeight,
+                                            QSize(mMaxWidth, mMaxHeight), detail::Screens());
+        ShowAs(mLeft, mTop, size.width(), mHeight);
+        return;
+    }
+    // Until its height comes, a width is only cut to the screen on its own:
+    // scaled against the height the window had, it would lose the proportion
+    // the two are asked for in.
+    const detail::Geometry asked{mLeft, mTop, v, mHeight};
+    const QRect screen = detail::ScreenOf(asked, detail::Screens());
+    request.asked = asked;
+    ShowAs(mLeft, mTop, static_cast<Int32>(std::clamp<long long>(v, 1, std::min(screen.width(), mMaxWidth))), mHeight);
 }
 
 void Window::Height(Int32 v) {
-    // A size is set as a width and then a height (a design size, a size read
-    // from settings, a zoom step). Scaled down against the height the window
-    // had, a width past the desktop would lose the proportion asked for, so it
-    // is only cut to the desktop until the height comes; the height is then
-    // set together with the width as it was asked for, and the two are scaled
-    // down as one size.
-    const Int32 width = mCutWidth.value_or(mWidth);
-    mCutWidth.reset();
-    SetSize(width, v);
+    if (!mOpen) mDesignHeight = v;
+    auto& request = *mRequest;
+    const auto pair = std::exchange(request.pair, std::nullopt);
+    const long long width = pair ? pair->width : mWidth;
+    if (request.dragging) {
+        const QSize size = detail::DragSize(QRect(mLeft, mTop, mWidth, mHeight), width, v, QSize(mMaxWidth, mMaxHeight),
+                                            detail::Screens());
+        ShowAs(mLeft, mTop, size.width(), size.height());
+        return;
+    }
+    if (pair && width == pair->shownBefore.height() && v == pair->shownBefore.width()) {
+        // The shown size turned: the size asked for turns, where it was asked
+        // for, so that turning back gives it back whole.
+        const detail::Geometry before = pair->askedBefore;
+        Request(before.left, before.top, before.height, before.width);
+    } else {
+        Request(mLeft, mTop, width, v);
+    }
 }
 
-void Window::SetSize(Int32 width, Int32 height, bool widthAlone) {
-    if (!mOpen) {
-        // What Layout sets is the design size.
-        mDesignWidth = width;
-        mDesignHeight = height;
+void Window::Request(long long left, long long top, long long width, long long height) {
+    mRequest->asked = {left, top, width, height};
+    const QRect shown = detail::Fit(mRequest->asked, QSize(mMaxWidth, mMaxHeight), detail::Screens());
+    ShowAs(shown.left(), shown.top(), shown.width(), shown.height());
+}
+
+void Window::ShowAs(Int32 left, Int32 top, Int32 width, Int32 height) {
+    const bool resized = width != mWidth || height != mHeight;
+    if (resized) {
+        mWidget->RequestResize(QSize(width, height + mClientTop), !mResizeable);
+        TakeSize(width, height);
     }
-    // The program's own sizes may go below MinWidth/MinHeight (a turned face is
-    // 15 wide), but never above the maximum. No settings file or zoom may make
-    // a window, and so a picture of it, larger than the desktop, nor hide its
-    // lower right corner beyond the desktop's edge.
-    const QRect desk = Desktop();
-    const QSize box(std::min<int>(mMaxWidth, desk.width()), std::min<int>(mMaxHeight, desk.height()));
-    const long long asked = widthAlone ? std::min<long long>(width, box.width()) : width;
-    const QSize fit = FitWithin(std::max<long long>(asked, 1), std::max<long long>(height, 1), box);
-    const Int32 w = fit.width(), h = fit.height();
-    if (w == mWidth && h == mHeight) return;
-    mWidget->RequestResize(QSize(w, h + mClientTop), !mResizeable);
-    TakeSize(w, h);
-    const Int32 oldLeft = mLeft, oldTop = mTop;
-    ClampPosition();
-    if (w < width || h < height) {
-        // Cut to the desktop, the window belongs wholly on it: its lower right
-        // corner, where it is resized, stays in reach.
-        mLeft = Clamp64(mLeft, desk.left(), std::max<long long>(desk.left(), desk.left() + desk.width() - w));
-        mTop = Clamp64(mTop, desk.top(), std::max<long long>(desk.top(), desk.top() + desk.height() - h));
+    if (left != mLeft || top != mTop) {
+        mLeft = left;
+        mTop = top;
+        ApplyPosition();
     }
-    if (oldLeft != mLeft || oldTop != mTop) ApplyPosition();
-    if (mOpen) Event_Resized();
+    // What the user and the manager do from here on replaces what was asked.
+    if (mRequest->dragging) mRequest->asked = {mLeft, mTop, mWidth, mHeight};
+    if (resized && mOpen) Event_Resized();
 }
 
 void Window::FollowSize(Int32 width, Int32 height) {
     // A manager that ignores the size hints (a tiling one) has the last word:
     // the window lays itself out for the size it was given.
-    mCutWidth.reset();
+    mRequest->pair.reset();
+    mRequest->asked = {mLeft, mTop, width, height};
     if (width == mWidth && height == mHeight) return;
     TakeSize(width, height);
     mWidget->FixSize(!mResizeable);
     if (mOpen) Event_Resized();
+}
+
+void Window::FollowPlace(Int32 left, Int32 top) {
+    mRequest->pair.reset();
+    mLeft = left;
+    mTop = top;
+    mRequest->asked = {mLeft, mTop, mWidth, mHeight};
 }
 
 void Window::TakeSize(Int32 width, Int32 height) {
@@ -248,58 +255,42 @@ void Window::TakeSize(Int32 width, Int32 height) {
     for (const auto& control : mControls) control->FollowWindowResize(dw, dh);
 }
 
-void Window::ClampPosition() {
-    // Keep a grip's worth of the window on the desktop, so it can always be found.
-    const QRect desk = Desktop();
-    const long long keepX = std::min<Int32>(mWidth, 16), keepY = std::min<Int32>(mHeight, 16);
-    mLeft = Clamp64(mLeft, static_cast<long long>(desk.left()) - mWidth + keepX,
-                    static_cast<long long>(desk.right()) + 1 - keepX);
-    mTop = Clamp64(mTop, static_cast<long long>(desk.top()) - mHeight + keepY,
-                   static_cast<long long>(desk.bottom()) + 1 - keepY);
-}
-
 void Window::ComeIntoView() {
     // A place and size from an old or edited settings file must not hide the
     // window: one too small to hold anything takes its design size, and one
-    // that no screen shows whole is moved onto the screen that shows most of it.
+    // that no screen shows whole is moved wholly onto its screen.
     const Int32 least = std::min(mMinWidth, mMinHeight);
-    if (mWidth < least || mHeight < least) SetSize(mDesignWidth, mDesignHeight);
+    if (mWidth < least || mHeight < least) Request(mLeft, mTop, mDesignWidth, mDesignHeight);
     const QRect frame(mLeft, mTop, mWidth, mHeight);
-    QScreen* best = QGuiApplication::primaryScreen();
-    long long bestArea = -1;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect r = screen->geometry();
-        if (r.contains(frame)) return;
-        const QRect common = r.intersected(frame);
-        const long long area = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
-        if (area > bestArea) {
-            bestArea = area;
-            best = screen;
-        }
+    const QList<QRect> screens = detail::Screens();
+    for (const QRect& screen : screens) {
+        if (screen.contains(frame)) return;
     }
-    if (!best) return;
-    const QRect r = best->geometry();
-    mLeft = Clamp64(mLeft, r.left(), std::max<long long>(r.left(), static_cast<long long>(r.right()) + 1 - mWidth));
-    mTop = Clamp64(mTop, r.top(), std::max<long long>(r.top(), static_cast<long long>(r.bottom()) + 1 - mHeight));
+    const detail::Geometry at = detail::GeometryOf(frame);
+    const QPoint place = detail::WhollyOn(at, detail::ScreenOf(at, screens));
+    FollowPlace(place.x(), place.y());
 }
 
 void Window::ScreensChanged() {
     // A monitor unplugged or a lower resolution may hide a window, wholly or
-    // in part, or leave it larger than the desktop; a manager may make room
-    // for it first, or not, and without one nothing does. Such a window is cut
-    // to fit and brought back as at its first show, which sees to a window
-    // not yet shown. A window that the change hid nothing of stays where its
-    // user put it, also partly off the screens.
+    // in part, or leave it on a screen that cannot hold it; a manager may make
+    // room for it first, or not, and without one nothing does. Such a window
+    // comes back as at its first show, which sees to a window not yet shown.
+    // A window that the change hid nothing of stays where its user put it,
+    // also partly off the screens.
     const QRegion now = detail::WindowWidget::ScreenRegion();
     const QRegion before = mWidget->SeenScreens(now);
     if (!mOpen || !mShown) return;
-    mCutWidth.reset();
+    mRequest->pair.reset();
     const QRect frame(mLeft, mTop, mWidth, mHeight);
     const long long shown = AreaOf(now.intersected(frame));
     const bool hidden = shown == 0 || shown < AreaOf(before.intersected(frame));
-    SetSize(mWidth, mHeight);
-    const bool cut = mWidth != frame.width() || mHeight != frame.height();
-    if (!hidden && !cut) return;
+    const QSize room =
+        detail::ScreenOf(detail::GeometryOf(frame), detail::Screens()).size().boundedTo(QSize(mMaxWidth, mMaxHeight));
+    const bool tooLarge = mWidth > room.width() || mHeight > room.height();
+    if (!hidden && !tooLarge) return;
+    const detail::Geometry asked = mRequest->asked;
+    Request(asked.left, asked.top, asked.width, asked.height);
     ComeIntoView();
     ApplyPosition();
 }
@@ -328,9 +319,7 @@ void Window::Show() {
     if (!mShown && (mPlacement == 2 || mFrame == 1)) {
         // Placement 2, and every dialog: centred on the main screen.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        mLeft = screen.left() + (screen.width() - mWidth) / 2;
-        mTop = screen.top() + (screen.height() - mHeight) / 3;
-        ClampPosition();
+        Place(screen.left() + (screen.width() - mWidth) / 2, screen.top() + (screen.height() - mHeight) / 3);
     }
     if (!mShown) ComeIntoView();
     mShown = true;

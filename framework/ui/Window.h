@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@ class MenuItem;
 namespace detail {
 class WindowWidget;
 struct WindowDispatch;
+struct WindowRequest;
 }  // namespace detail
 
 // A window of the program. A subclass is built with Constructor: Layout,
@@ -44,14 +44,17 @@ public:
 
     // Screen position and size in pixels: where the window really is, also
     // after the window manager moved or sized it. A size change raises
-    // Resized, once per real change, at once when the program sets it. Sizes
-    // stay within MaxWidth/MaxHeight and within the desktop's width and
-    // height; a size that does not fit is scaled down as a whole, so it keeps
-    // its proportions. A height set after a width that had to be cut is taken
-    // together with that width as it was asked for.
+    // Resized, once per real change, at once when the program sets it.
+    // A window is measured against the screen it is on. A size that screen
+    // cannot hold (or above MaxWidth/MaxHeight) is shown cut to it in the same
+    // proportions and placed wholly on it; what was asked for is kept, so
+    // that asking for the shown size with its sides swapped (a turn) gets the
+    // asked size swapped. A width and the height set after it in one event
+    // are one request. While the mouse drags, the window keeps its place and
+    // a growing side stops at its screen's.
     // A window the program places stays at least partly on a screen. One that
-    // a change of the screens hides, wholly or in part, or leaves larger than
-    // the desktop, is cut to fit and comes back as at its first show.
+    // a change of the screens hides, wholly or in part, or that its screen
+    // can no longer hold, comes back as at its first show.
     Int32 Left() const { return mLeft; }
     void Left(Int32 v);
     Int32 Top() const { return mTop; }
@@ -125,11 +128,14 @@ private:
     void Adopt(const std::shared_ptr<Control>& control);
     void ApplyFlags();
     void ApplyPosition();
-    // A width set alone is cut to the desktop on its own, not in proportion.
-    void SetSize(Int32 width, Int32 height, bool widthAlone = false);
+    void Place(Int32 left, Int32 top);
+    // Asks for a place and size: what the window's screen shows of it.
+    void Request(long long left, long long top, long long width, long long height);
+    // Shows the window there and so, raising Resized for a new size.
+    void ShowAs(Int32 left, Int32 top, Int32 width, Int32 height);
     void FollowSize(Int32 width, Int32 height);
+    void FollowPlace(Int32 left, Int32 top);
     void TakeSize(Int32 width, Int32 height);
-    void ClampPosition();
     void ComeIntoView();
     void ScreensChanged();
 
@@ -155,9 +161,7 @@ private:
     bool mMousePressed = false;
     Int32 mClientTop = 0;
     Int32 mDesignWidth = 100, mDesignHeight = 100;
-    // A width the desktop has cut, as the program asked for it, until the
-    // next height is set.
-    std::optional<Int32> mCutWidth;
+    std::unique_ptr<detail::WindowRequest> mRequest;
 };
 
 // The open window registered under a qualified class name, or Nil.

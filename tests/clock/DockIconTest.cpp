@@ -83,6 +83,10 @@ protected:
                        {"Update Icon", fw::BooleanToVariant(updateIcon)},
                        {"ColorBG", fw::ColorToVariant(kBackground)}});
         OpenClock();
+        // A size read against its rotation is taken turned; the window can
+        // still be given such a size afterwards.
+        win->Width(width);
+        win->Height(height);
         ASSERT_EQ(win->Width(), width);
         ASSERT_EQ(win->Height(), height);
     }

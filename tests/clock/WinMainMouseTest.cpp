@@ -68,6 +68,36 @@ TEST_F(WinMainMouse, GripDragResizesOnlyAndReleaseKeepsNearProportions) {
     ExpectFrame(10, 40, 1611, 474);
 }
 
+// The test desktop is 3840 x 2160. A clock partly off the screen's left edge,
+// its corner dragged to the right edge and on: the screen cannot hold every
+// size asked for, yet the drag neither moves the clock nor makes it smaller.
+TEST_F(WinMainMouse, ACornerDragPastTheScreenNeverMovesOrShrinksTheClock) {
+    win->Width(3000);
+    win->Height(882);
+    testing::Press(*win, 100, 50);
+    testing::Move(*win, -410, 50);
+    testing::Release(*win, -410, 50);
+    ExpectFrame(-500, 40, 3000, 882);
+
+    testing::Press(*win, 2995, 877);
+    struct Step {
+        int x, y;
+        int width, height;
+    } steps[] = {
+        {3495, 877, 3500, 882},   {3835, 877, 3840, 882},  // as wide as the screen
+        {4335, 877, 3840, 882},                            // the mouse at the screen's right edge
+        {4335, 879, 3840, 884},                            // 2 pixels down: nothing of the width is lost
+        {4335, 1000, 3840, 1005},
+    };
+    for (const auto& step : steps) {
+        testing::Move(*win, step.x, step.y);
+        ExpectFrame(-500, 40, step.width, step.height);
+    }
+    testing::Release(*win, 4335, 1000);
+    // The face's proportions for the last size shown, where it was.
+    ExpectFrame(-500, 40, 3417, 1005);
+}
+
 TEST_F(WinMainMouse, ReleaseCorrectsTheProportions) {
     win->Width(1000);
     testing::Press(*win, 100, 50);

@@ -171,7 +171,7 @@ TEST_F(WinMainSettings, ASizeLargerThanTheDesktopOpensInItsProportionAndIsSavedA
         int shownLeft, shownWidth, shownHeight;
     } cases[] = {
         {100000, 30000, 0, 0, 3840, 1152},
-        {30000, 100000, 1, 0, 648, 2160},
+        {30000, 100000, 1, 10, 648, 2160},  // already wholly on the screen
         {5100, 1500, 2, 0, 3840, 1129},
     };
     for (const auto& c : cases) {
@@ -191,6 +191,38 @@ TEST_F(WinMainSettings, ASizeLargerThanTheDesktopOpensInItsProportionAndIsSavedA
         EXPECT_EQ(Setting("WinMain.Left"), std::to_string(c.shownLeft));
         EXPECT_EQ(Setting("WinMain.Width"), std::to_string(c.shownWidth));
         EXPECT_EQ(Setting("WinMain.Height"), std::to_string(c.shownHeight));
+    }
+}
+
+TEST_F(WinMainSettings, ASizeThatDoesNotMatchItsRotationIsTakenTurned) {
+    struct Case {
+        int rotation, width, height, shownWidth, shownHeight;
+    } cases[] = {
+        {1, 510, 150, 150, 510},  {3, 510, 150, 150, 510}, {0, 150, 510, 510, 150}, {2, 150, 510, 510, 150},
+        {1, 150, 510, 150, 510},  {2, 510, 150, 510, 150}, {1, 300, 300, 300, 300},  // square: as it is
+        {-1, 510, 150, 150, 510},                                                    // -1 is a quarter turn back, as 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rotation " << c.rotation << ", " << c.width << "x" << c.height);
+        WriteSettings({{"Rotation", Int32ToVariant(c.rotation)},
+                       {"WinMain.Width", Int32ToVariant(c.width)},
+                       {"WinMain.Height", Int32ToVariant(c.height)}});
+        OpenClock();
+        EXPECT_EQ(win->Width(), c.shownWidth);
+        EXPECT_EQ(win->Height(), c.shownHeight);
+        EXPECT_EQ(Square(0)->Width(), c.width == c.height ? 18 : 30) << "the face fills the window";
+        // A zoom step away from the user grows the face in its proportions.
+        framework::testing::SetModifiers(framework::testing::Modifiers{true, false, false});
+        framework::testing::Wheel(*win, 10, 10, 0, -1);
+        framework::testing::SetModifiers(std::nullopt);
+        if (c.width != c.height) {
+            EXPECT_EQ(std::min(win->Width(), win->Height()), 165);
+            EXPECT_EQ(std::max(win->Width(), win->Height()), 561);
+        }
+        const int width = win->Width(), height = win->Height();
+        Restart();
+        EXPECT_EQ(Setting("WinMain.Width"), std::to_string(width));
+        EXPECT_EQ(Setting("WinMain.Height"), std::to_string(height));
     }
 }
 

@@ -68,10 +68,11 @@ class ScreenCase(ClockTestCase):
 class Screens(ScreenCase):
 
     def test_a_saved_size_larger_than_the_screen_opens_cut_to_it_in_proportion(self):
-        # 1600 x 1200: cut by the same factor on both sides, and brought wholly on the screen.
+        # 1600 x 1200: cut by the same factor on both sides, and moved the
+        # least way to lie wholly on the screen.
         cases = (
             (0, (100000, 30000), (0, 40, 1600, 480)),
-            (1, (30000, 100000), (0, 0, 360, 1200)),
+            (1, (30000, 100000), (10, 0, 360, 1200)),
         )
         for rotation, (width, height), shown in cases:
             with self.subTest(rotation=rotation, size=(width, height)):

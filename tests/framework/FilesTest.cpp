@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "framework/files/FolderItem.h"
 #include "framework/files/IOException.h"
@@ -280,6 +282,86 @@ TEST_P(SaveFilesTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(linesClosed);
     EXPECT_EQ(ReadBytes(Path("prefs")), "old");
     EXPECT_EQ(EntriesInRoot(), 1u);
+}
+
+// Takes every descriptor the process has left under a lowered limit, so that
+// the next open or dup fails; gives them and the limit back when it goes.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &mSaved);
+        rlimit low = mSaved;
+        low.rlim_cur = std::min<rlim_t>(mSaved.rlim_cur, 256);
+        if (::setrlimit(RLIMIT_NOFILE, &low) != 0) return;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) mTaken.push_back(fd);
+        mNoneLeft = errno == EMFILE;
+    }
+    ~NoFreeDescriptors() {
+        for (const int fd : mTaken) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &mSaved);
+    }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+    bool NoneLeft() const { return mNoneLeft; }
+
+private:
+    rlimit mSaved{};
+    std::vector<int> mTaken;
+    bool mNoneLeft = false;
+};
+
+// A save keeps a second descriptor of its file until the rename, so that no
+// cleaner takes the file; a process with none left to give fails the save as a
+// failed write does: Close says so, the old file stays, and nothing is left.
+TEST_P(SaveFilesTest, NoDescriptorLeftForTheLockFailsTheSave) {
+    for (const bool oldFile : {true, false}) {
+        SCOPED_TRACE(oldFile ? "replacing a file" : "making a new one");
+        if (oldFile) WriteBytes(Path("prefs"), "old");
+        FolderItem item(Path("prefs"));
+        const auto out = item.CreateTextFile();
+        ASSERT_TRUE(out);
+        out->WriteLine("new");
+        bool closed = true;
+        {
+            const NoFreeDescriptors none;
+            ASSERT_TRUE(none.NoneLeft());
+            closed = out->Close();
+        }
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(fs::exists(Path("prefs")), oldFile);
+        if (oldFile) {
+            EXPECT_EQ(ReadBytes(Path("prefs")), "old");
+        }
+        EXPECT_EQ(EntriesInRoot(), oldFile ? 1u : 0u) << "no temporary file may stay behind";
+        // With descriptors to spare the same save goes through.
+        ASSERT_TRUE(Save(item, "new"));
+        EXPECT_EQ(ReadBytes(Path("prefs")), "new\n");
+        fs::remove(Path("prefs"));
+    }
+}
+
+// A program the clock starts (a browser for a link) inherits no descriptor of a
+// save in progress: it would hold the save's file and lock open after the save.
+TEST_P(SaveFilesTest, ASavesDescriptorsCloseOnExec) {
+    // The descriptors open now; the listing's own is closed by the time it returns.
+    const auto open = [] {
+        std::vector<int> fds;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+            fds.push_back(std::stoi(entry.path().filename()));
+        std::erase_if(fds, [](int fd) { return ::fcntl(fd, F_GETFD) < 0; });
+        return fds;
+    };
+    const std::vector<int> before = open();
+    FolderItem item(Path("prefs"));
+    const auto out = item.CreateTextFile();
+    ASSERT_TRUE(out);
+    out->WriteLine("new");
+    std::vector<int> added = open();
+    std::erase_if(added, [&](int fd) { return std::find(before.begin(), before.end(), fd) != before.end(); });
+    EXPECT_GE(added.size(), 2u) << "the save holds its folder and its file";
+    for (const int fd : added) EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "descriptor " << fd;
+    EXPECT_TRUE(out->Close());
 }
 
 // People keep settings in a dotfiles folder and link them into place: the link

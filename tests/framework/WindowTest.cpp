@@ -162,6 +162,50 @@ TEST_F(WindowTest, SizesStayPositiveAndWithinTheDesktop) {
     }
 }
 
+TEST_F(WindowTest, PositionKeepsPartOfTheWindowOnTheDesktop) {
+    struct Case {
+        Int32 left, top, expectedLeft, expectedTop;
+    } cases[] = {
+        {10, 40, 10, 40},
+        {-190, -90, -184, -84},  // 16 pixels stay visible
+        {100000, 100000, 3824, 2144},
+        {-2147483647 - 1, 2147483647, -184, 2144},
+    };
+    for (const auto& c : cases) {
+        window->Left(c.left);
+        window->Top(c.top);
+        EXPECT_EQ(window->Left(), c.expectedLeft) << c.left;
+        EXPECT_EQ(window->Top(), c.expectedTop) << c.top;
+    }
+}
+
+TEST(WindowFirstShow, PlaceAndSizeSetAtOpenComeIntoView) {
+    struct Case {
+        const char* name;
+        ProbeWindow::Place atOpen, shown;
+    } cases[] = {
+        {"as it was", {10, 40, 300, 120}, {10, 40, 300, 120}},
+        {"narrow but above the least side", {10, 40, 64, 200}, {10, 40, 64, 200}},
+        {"too small: design size", {10, 40, 0, 0}, {10, 40, 200, 100}},
+        {"too low: design size", {10, 40, 510, 1}, {10, 40, 200, 100}},
+        {"far right and below", {100000, 100000, 300, 120}, {3540, 2040, 300, 120}},
+        {"far left and above", {-100000, -100000, 300, 120}, {0, 0, 300, 120}},
+        {"partly off the right edge", {3700, 10, 300, 120}, {3540, 10, 300, 120}},
+        // Larger than the screen: cut in proportion, wholly on it.
+        {"too large", {100, 200, 7680, 1000}, {0, 200, 3840, 500}},
+    };
+    for (const auto& c : cases) {
+        auto window = std::make_shared<ProbeWindow>();
+        window->openPlace = c.atOpen;
+        window->Constructor("Probe.Probe");
+        EXPECT_EQ(window->Left(), c.shown.left) << c.name;
+        EXPECT_EQ(window->Top(), c.shown.top) << c.name;
+        EXPECT_EQ(window->Width(), c.shown.width) << c.name;
+        EXPECT_EQ(window->Height(), c.shown.height) << c.name;
+        fw::testing::ResetApplication();
+    }
+}
+
 // The program sets a size as a width and then a height; the desktop
 // (3840 x 2160) cuts the two as one size, in the proportion asked for.
 TEST_F(WindowTest, ASizeTooLargeForTheDesktopIsCutInProportion) {
@@ -199,14 +243,21 @@ TEST_F(WindowTest, ACutWidthGoesOnlyWithTheNextHeight) {
     window->Height(1000);
     EXPECT_EQ(window->Width(), 3000);
 
-    // A height cut by the desktop cuts the width with it, and is not carried
-    // on to the next width (a turned clock turned back).
+    // A height cut by the screen cuts the width with it. Asked for with its
+    // sides swapped (a turn back), the shown size gives the asked one swapped;
+    // any other size replaces what was asked.
     window->Width(1050);
     window->Height(3570);
     ASSERT_EQ(window->Width(), 635);
     window->Width(2160);
     window->Height(635);
-    EXPECT_EQ(window->Width(), 2160);
+    EXPECT_EQ(window->Width(), 3570);
+    EXPECT_EQ(window->Height(), 1050);
+    window->Width(1050);
+    window->Height(3570);
+    window->Width(2000);
+    window->Height(635);
+    EXPECT_EQ(window->Width(), 2000);
     EXPECT_EQ(window->Height(), 635);
 
     // A size the manager gives in between ends the request.

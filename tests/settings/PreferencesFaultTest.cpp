@@ -57,7 +57,7 @@ Entries Settings(bool second) {
                        {"WinMain.Left", second ? "900" : "10"},
                        {"WinMain.Width", second ? "1020" : "510"},
                        {"WinMain.Height", second ? "300" : "150"},
-                       {"Rotation", second ? "1" : "0"},
+                       {"Rotation", second ? "2" : "0"},
                        {"24HrMode", second ? "True" : "False"},
                        {"ChangeMode", second ? "2" : "1"},
                        {"Update Icon", second ? "False" : "True"},

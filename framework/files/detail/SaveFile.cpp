@@ -191,7 +191,13 @@ bool SaveFile::Commit() {
     bool stored = ::fsync(mFile) == 0 && (!mUnnamed || NameTemporary());
     // The lock lasts while any descriptor of the file is open: a second one keeps
     // cleaners off until the rename, and the close still reports what it finds.
-    mHeld = ::dup(mFile);
+    // Without it a cleaner could take the file before the rename, so the save
+    // fails, and its file goes while the lock is still held.
+    mHeld = ::fcntl(mFile, F_DUPFD_CLOEXEC, 0);
+    if (mHeld < 0) {
+        Discard();
+        return false;
+    }
     stored = ::close(mFile) == 0 && stored;
     mFile = -1;
     if (!stored || ::renameat(mFolder, mTemporary.c_str(), mFolder, mName.c_str()) != 0) {

@@ -10,6 +10,7 @@
 #include "framework/app/detail/RuntimeState.h"
 #include "framework/testing/detail/TestSeams.h"
 #include "framework/ui/Window.h"
+#include "framework/ui/detail/WindowRequest.h"
 #include "framework/ui/detail/WindowWidget.h"
 
 namespace kivra::framework::detail {
@@ -56,14 +57,30 @@ Ref<MenuItem> RunMenu(const MenuItem& root, QPoint global, QWidget* parent) {
     return nullptr;
 }
 
+// The sides one handler sets are one request; a width never waits for a
+// height across events.
+class OneEvent {
+public:
+    explicit OneEvent(WindowRequest& request, bool dragging = false) : mRequest(request) {
+        mRequest.pair.reset();
+        mRequest.dragging = dragging;
+    }
+    ~OneEvent() {
+        mRequest.pair.reset();
+        mRequest.dragging = false;
+    }
+    OneEvent(const OneEvent&) = delete;
+    OneEvent& operator=(const OneEvent&) = delete;
+
+private:
+    WindowRequest& mRequest;
+};
+
 }  // namespace
 
 bool WindowDispatch::Pressed(const Window& window) { return window.mMousePressed; }
 
-void WindowDispatch::Moved(Window& window, Int32 left, Int32 top) {
-    window.mLeft = left;
-    window.mTop = top;
-}
+void WindowDispatch::Moved(Window& window, Int32 left, Int32 top) { window.FollowPlace(left, top); }
 
 void WindowDispatch::Resized(Window& window, Int32 width, Int32 height) {
     // Not while the window is still being made or already going.
@@ -83,7 +100,10 @@ void WindowDispatch::Press(Window& window, Int32 x, Int32 y, bool contextual, QP
     auto& state = State();
     bool claimed = false;
     state.contextualClick = contextual;
-    Guarded([&] { claimed = window.Event_MouseDown(x, y); });
+    Guarded([&] {
+        OneEvent event(*window.mRequest);
+        claimed = window.Event_MouseDown(x, y);
+    });
     state.contextualClick = false;
     if (claimed) {
         window.mMousePressed = true;
@@ -95,9 +115,15 @@ void WindowDispatch::Press(Window& window, Int32 x, Int32 y, bool contextual, QP
 void WindowDispatch::Move(Window& window, Int32 x, Int32 y) {
     auto keepAlive = window.shared_from_this();
     if (window.mMousePressed) {
-        Guarded([&] { window.Event_MouseDrag(x, y); });
+        Guarded([&] {
+            OneEvent event(*window.mRequest, true);
+            window.Event_MouseDrag(x, y);
+        });
     } else {
-        Guarded([&] { window.Event_MouseMove(x, y); });
+        Guarded([&] {
+            OneEvent event(*window.mRequest);
+            window.Event_MouseMove(x, y);
+        });
     }
 }
 
@@ -105,13 +131,19 @@ void WindowDispatch::Release(Window& window, Int32 x, Int32 y) {
     if (!window.mMousePressed) return;
     auto keepAlive = window.shared_from_this();
     window.mMousePressed = false;
-    Guarded([&] { window.Event_MouseUp(x, y); });
+    Guarded([&] {
+        OneEvent event(*window.mRequest);
+        window.Event_MouseUp(x, y);
+    });
 }
 
 bool WindowDispatch::Wheel(Window& window, Int32 x, Int32 y, Int32 deltaX, Int32 deltaY) {
     auto keepAlive = window.shared_from_this();
     bool consumed = false;
-    Guarded([&] { consumed = window.Event_MouseWheel(x, y, deltaX, deltaY); });
+    Guarded([&] {
+        OneEvent event(*window.mRequest);
+        consumed = window.Event_MouseWheel(x, y, deltaX, deltaY);
+    });
     return consumed;
 }
 
@@ -123,7 +155,10 @@ void WindowDispatch::ContextMenu(Window& window, Int32 x, Int32 y, QPoint global
     if (!show || root->Count() == 0) return;
     const Ref<MenuItem> chosen = RunMenu(*root, global, &window.Widget());
     if (!chosen) return;
-    Guarded([&] { window.Event_ContextualMenuAction(*chosen); });
+    Guarded([&] {
+        OneEvent event(*window.mRequest);
+        window.Event_ContextualMenuAction(*chosen);
+    });
 }
 
 }  // namespace kivra::framework::detail

@@ -1,0 +1,48 @@
+#pragma once
+
+// Framework-internal: how a window's place and size meet the screens. A window
+// is measured against the screen it is on, never against the bounding box of
+// all screens, whose corners may lie where no screen shows.
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace kivra::framework::detail {
+
+// A place and size as asked for, in 64 bits: a request may lie far beyond any
+// screen, or be many times larger than one.
+struct Geometry {
+    long long left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Geometry&) const = default;
+};
+
+Geometry GeometryOf(const QRect& rect);
+
+// The screens as the window system shows them now.
+QList<QRect> Screens();
+
+// The screen a window is on: the one holding most of it, else the nearest;
+// with no screen at all, a 1024 x 768 one at the origin.
+QRect ScreenOf(const Geometry& window, const QList<QRect>& screens);
+
+// What is shown of a window asked for at `asked`. A size its screen cannot
+// hold (or larger than `largest`) is cut to it in the same proportions and
+// placed wholly on it; one that fits keeps its size, and its place in reach.
+QRect Fit(const Geometry& asked, QSize largest, const QList<QRect>& screens);
+
+// `window`'s place moved the least way to keep a grip's worth of it on its
+// screen, so that it can always be found.
+QPoint InReach(const Geometry& window, const QList<QRect>& screens);
+
+// A size set while the mouse drags the window's corner: the window keeps its
+// place, a side that grows stops at its screen's (or where it already is
+// past that), and a side that shrinks follows.
+QSize DragSize(const QRect& shown, long long width, long long height, QSize largest, const QList<QRect>& screens);
+
+// `window`'s place moved the least way to lie wholly on `screen`; a window
+// larger than the screen goes to its top-left corner.
+QPoint WhollyOn(const Geometry& window, const QRect& screen);
+
+}  // namespace kivra::framework::detail
