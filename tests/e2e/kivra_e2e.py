@@ -514,9 +514,10 @@ class Clock:
             raise AssertionError("no context menu appeared: " + self.output())
         return menus.pop()
 
-    def choose(self, entry):
-        """Chooses an entry of the context menu with the keyboard."""
-        menu = self.open_menu()
+    def choose(self, entry, at=(60, 75)):
+        """Chooses an entry of the context menu, opened at window point `at`
+        (one on the screen), with the keyboard."""
+        menu = self.open_menu(*at)
         presses = MENU_ENTRIES.index(entry) + 1
         self.server.xdotool("key", "--delay", 20, *(["Down"] * presses), "Return")
         if not poll(lambda: menu not in self.windows(), 5):

@@ -98,7 +98,8 @@ class CornerDrag(ClockTestCase):
         self.assertEqual(clock.wait_geometry(released), released, f"the release after {last}")
         self.assertTrue(released[2] >= 1250 and released[3] >= 368, f"{released} is smaller than before the drag")
 
-        clock.choose("Quit")
+        # The menu opens at a point of the clock that is on the screen.
+        clock.choose("Quit", at=(600, 75))
         self.assertEqual(clock.wait_exit(), 0, clock.output())
         saved = clock.settings()
         self.assertEqual(tuple(saved[f"WinMain.{k}"] for k in ("Left", "Top", "Width", "Height")), released)
