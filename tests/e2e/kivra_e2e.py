@@ -121,6 +121,14 @@ def face_size(unit, rotation):
     return (w, h) if rotation in (0, 2) else (h, w)
 
 
+def corrected(width, height, rotation):
+    """The size a release leaves: the face's box when more than 5 per cent off."""
+    ratio = width / height if rotation in (0, 2) else height / width
+    if abs(ratio / 3.4 - 1.0) > 0.05:
+        return face_size(base_unit(width, height, rotation), rotation)
+    return width, height
+
+
 def digit_counts(hour, minute, twenty_four):
     """Lit squares per group, in GROUPS order, for a time of day."""
     if not twenty_four:
@@ -269,9 +277,10 @@ OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
 class XServer:
     """A private Xvfb of `size`, with openbox on it when KIVRA_E2E_WM says so.
     With a `host` server it is an Xephyr in a window on that one instead: a
-    screen that RandR can shrink, which Xvfb's only screen cannot."""
+    screen that RandR can shrink, which Xvfb's only screen cannot, and that
+    `monitors` can split into screens of different sizes."""
 
-    def __init__(self, window_manager=None, size=SCREEN_SIZE, host=None):
+    def __init__(self, window_manager=None, size=SCREEN_SIZE, host=None, monitors=()):
         read_end, write_end = os.pipe()
         # A file, not a pipe: nobody reads the server's chatter while it runs.
         self.log = tempfile.TemporaryFile()
@@ -301,13 +310,31 @@ class XServer:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.wm = None
         self.wm_home = None
+        self.monitors = tuple(monitors)
         wm = WINDOW_MANAGER if window_manager is None else window_manager
-        if wm:
-            try:
+        try:
+            if self.monitors:
+                self.set_monitors()
+            if wm:
                 self.start_window_manager(wm)
-            except BaseException:
-                self.close()
-                raise
+        except BaseException:
+            self.close()
+            raise
+
+    def set_monitors(self):
+        """Splits the screen into RandR 1.5 monitors, each (left, top, width,
+        height), as side-by-side displays show it; Qt on xcb takes each for a
+        screen, and openbox sees them through RandR's Xinerama. Xvfb keeps no
+        monitor that it is given: this needs Xephyr. The first monitor takes
+        the server's one output, which would otherwise stay a monitor of its own."""
+        output = re.search(r"^(\S+) connected", self.run("xrandr").stdout.decode(), re.M).group(1)
+        for n, (left, top, width, height) in enumerate(self.monitors):
+            # A millimetre size in proportion, at 96 dots per inch.
+            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{left}+{top}"
+            self.run("xrandr", "--setmonitor", f"kivra-e2e-{n}", geometry, output if n == 0 else "none")
+        listed = self.run("xrandr", "--listmonitors").stdout.decode()
+        if not listed.startswith(f"Monitors: {len(self.monitors)}\n"):
+            raise RuntimeError(f"the server did not take the monitors {self.monitors}: {listed}")
 
     def start_window_manager(self, name):
         if name != "openbox":
@@ -487,9 +514,10 @@ class Clock:
             raise AssertionError("no context menu appeared: " + self.output())
         return menus.pop()
 
-    def choose(self, entry):
-        """Chooses an entry of the context menu with the keyboard."""
-        menu = self.open_menu()
+    def choose(self, entry, at=(60, 75)):
+        """Chooses an entry of the context menu, opened at window point `at`
+        (one on the screen), with the keyboard."""
+        menu = self.open_menu(*at)
         presses = MENU_ENTRIES.index(entry) + 1
         self.server.xdotool("key", "--delay", 20, *(["Down"] * presses), "Return")
         if not poll(lambda: menu not in self.windows(), 5):
@@ -527,8 +555,8 @@ class ClockTestCase(unittest.TestCase):
         self.server = self.new_server()
         self.home = self.new_home()
 
-    def new_server(self, size=SCREEN_SIZE, host=None):
-        server = XServer(size=size, host=host)
+    def new_server(self, size=SCREEN_SIZE, host=None, monitors=()):
+        server = XServer(size=size, host=host, monitors=monitors)
         self.addCleanup(server.close)
         return server
 

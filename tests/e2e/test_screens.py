@@ -2,44 +2,39 @@
 opens cut to the screen in the face's proportions, wholly on it; the default
 face fits a small screen the same way; and a clock that a shrinking screen
 hides, wholly or in part, or leaves larger than the screen, comes back onto
-it (under openbox too, which may first leave a sliver of it on the screen). Judged by
+it (under openbox too, which may first leave a sliver of it on the screen). With
+two screens of different sizes, a clock is measured against the one it is on,
+never against the box around both. Judged by
 the server: the window's place and size, the screenshot, a resize from the
 lower right corner, and the settings that Quit saves."""
 
 import unittest
 
-from kivra_e2e import (ClockTestCase, Face, XServer, base_unit, face_size, poll, write_settings)
+from kivra_e2e import ClockTestCase, Face, XServer, corrected, poll, write_settings
 
 # A background the empty screen never shows, so that a window covering the
 # desktop in it is seen.
 BACKGROUND = 0x203040
 
 
-def corrected(width, height, rotation):
-    """The size a release leaves: the face's box when more than 5 per cent off."""
-    ratio = width / height if rotation in (0, 2) else height / width
-    if abs(ratio / 3.4 - 1.0) > 0.05:
-        return face_size(base_unit(width, height, rotation), rotation)
-    return width, height
-
-
-class Screens(ClockTestCase):
+class ScreenCase(ClockTestCase):
 
     def open_clock(self, server, rotation=0, **place):
         settings = {f"WinMain.{k}": v for k, v in place.items()}
         write_settings(self.home, ColorBG=f"&h00{BACKGROUND:06X}", Rotation=rotation, **settings)
         return self.start(server=server)
 
-    def assert_face_fits_the_screen(self, clock, rotation, geometry):
-        """The window stands at `geometry`, wholly on the screen, in the face's
-        proportions, shows a whole face and leaves the rest of the screen
-        uncovered."""
+    def assert_face_fits_the_screen(self, clock, rotation, geometry, screen=None):
+        """The window stands at `geometry`, wholly on the screen (`screen`,
+        as (left, top, width, height), when the server has several), in the
+        face's proportions, shows a whole face and leaves the rest of the
+        screen uncovered."""
         server = clock.server
         self.assertEqual(clock.wait_geometry(geometry), geometry)
         x, y, w, h = geometry
-        sw, sh = server.size
-        self.assertTrue(0 <= x and 0 <= y and x + w <= sw and y + h <= sh,
-                        f"the window at {geometry} is not wholly on the {sw} x {sh} screen")
+        sx, sy, sw, sh = screen or (0, 0) + server.size
+        self.assertTrue(sx <= x and sy <= y and x + w <= sx + sw and y + h <= sy + sh,
+                        f"the window at {geometry} is not wholly on the {sw} x {sh} screen at {sx}, {sy}")
         ratio = w / h if rotation in (0, 2) else h / w
         self.assertLessEqual(abs(ratio / 3.4 - 1.0), 0.05, f"{w} x {h} is off the face's proportions")
 
@@ -68,6 +63,9 @@ class Screens(ClockTestCase):
         saved = clock.settings()
         self.assertEqual(tuple(saved[f"WinMain.{k}"] for k in ("Left", "Top", "Width", "Height")), geometry,
                          "Quit saved another place than the clock had")
+
+
+class Screens(ScreenCase):
 
     def test_a_saved_size_larger_than_the_screen_opens_cut_to_it_in_proportion(self):
         # 1600 x 1200: cut by the same factor on both sides, and moved the
@@ -108,6 +106,80 @@ class Screens(ClockTestCase):
                 server.resize_screen(800, 600)
                 self.assert_face_fits_the_screen(clock, 0, back)
                 self.assert_quit_saves(clock, back)
+
+
+BIG, SMALL = (2560, 1440), (1366, 768)
+
+
+class TwoScreens(ScreenCase):
+    """A 2560 x 1440 screen and a 1366 x 768 one side by side, both ways
+    round: an Xephyr whose framebuffer holds both, split into two RandR
+    monitors, which Qt takes for two screens (and openbox for two heads).
+    The framebuffer below the small screen is shown by no screen."""
+
+    def two_screens(self, small_on_the_left):
+        """The server, and the big and the small screen as (left, top, width, height)."""
+        big = (SMALL[0] if small_on_the_left else 0, 0) + BIG
+        small = (0 if small_on_the_left else BIG[0], 0) + SMALL
+        host = XServer(window_manager="", size=(BIG[0] + SMALL[0] + 100, BIG[1] + 100))
+        self.addCleanup(host.close)
+        return self.new_server(size=(BIG[0] + SMALL[0], BIG[1]), host=host, monitors=(big, small)), big, small
+
+    def shown_on(self, clock, screen, rotation, size):
+        """Waits for the clock to show about `size` (the rounding of a cut side
+        is the framework's own) wholly on `screen`, in the face's proportions,
+        with a whole face; returns its place and size."""
+        def near():
+            g = clock.server.settled_geometry(clock.window)
+            return g if all(abs(a - b) <= 1 for a, b in zip(g[2:], size)) else None
+        geometry = poll(near, 5) or clock.geometry()
+        self.assertTrue(all(abs(a - b) <= 1 for a, b in zip(geometry[2:], size)),
+                        f"the clock stands at {geometry}, not about {size} on the screen at {screen}")
+        self.assert_face_fits_the_screen(clock, rotation, geometry, screen)
+        return geometry
+
+    def test_a_size_no_screen_holds_opens_on_the_screen_holding_most_of_it(self):
+        # 5100 x 1500 at 10, 40: most of it lies on the big screen, which
+        # shows it cut to 2560 x 753, moved as little as will put it wholly there.
+        for small_on_the_left in (False, True):
+            with self.subTest(small_on_the_left=small_on_the_left):
+                server, big, _ = self.two_screens(small_on_the_left)
+                clock = self.open_clock(server, Left=10, Top=40, Width=5100, Height=1500)
+                geometry = (big[0], 40) + (2560, 753)
+                self.assert_face_fits_the_screen(clock, 0, geometry, big)
+                self.assert_quit_saves(clock, geometry)
+
+    def test_the_small_screen_holds_a_clock_at_open_on_rotate_and_on_zoom(self):
+        for small_on_the_left in (False, True):
+            with self.subTest(small_on_the_left=small_on_the_left):
+                server, _, small = self.two_screens(small_on_the_left)
+                left = small[0]
+
+                # A clock that the small screen holds stays where it was put.
+                clock = self.open_clock(server, Left=left + 100, Top=300, Width=510, Height=150)
+                self.assert_face_fits_the_screen(clock, 0, (left + 100, 300, 510, 150), small)
+                self.assert_quit_saves(clock, (left + 100, 300, 510, 150))
+
+                # 1530 x 450 is cut to the small screen's width, turned to its
+                # height, and turned back to what it showed at open.
+                clock = self.open_clock(server, Left=left + 10, Top=40, Width=1530, Height=450)
+                opened = self.shown_on(clock, small, 0, (1366, 402))
+                clock.choose("Rotate")
+                self.shown_on(clock, small, 1, (226, 768))
+                clock.choose("Rotate")
+                self.assert_face_fits_the_screen(clock, 2, opened, small)
+                self.assert_quit_saves(clock, opened)
+
+                # A zoom step past the small screen's width is cut to it.
+                clock = self.open_clock(server, Left=left + 10, Top=40, Width=1300, Height=382)
+                self.assert_face_fits_the_screen(clock, 0, (left + 10, 40, 1300, 382), small)
+                clock.move_mouse(650, 191)
+                server.xdotool("keydown", "alt", "click", 4)
+                try:
+                    zoomed = self.shown_on(clock, small, 0, (1366, 401))
+                finally:
+                    server.xdotool("keyup", "alt")
+                self.assert_quit_saves(clock, zoomed)
 
 
 if __name__ == "__main__":

@@ -135,24 +135,52 @@ class ClockUnderTheManager(ManagerCase):
 
 class Turning(ManagerCase):
 
-    def test_a_clock_turned_higher_than_the_screen_is_cut_to_it_in_proportion(self):
-        # 1530 x 450 fits the 1600 x 1200 screen; turned it would be 1530 high,
-        # so it is cut to the screen's height as a turned face, wholly on the
-        # screen, and keeps that size when turned back.
-        write_settings(self.home, **{"WinMain.Left": 10, "WinMain.Top": 40,
-                                     "WinMain.Width": 1530, "WinMain.Height": 450})
-        clock = self.start()
-        self.assertEqual(clock.wait_geometry((10, 40, 1530, 450)), (10, 40, 1530, 450))
-        for turn in range(1, 5):
-            clock.choose("Rotate")
-            wanted = (10, 0) + ((353, 1200) if turn % 2 else (1200, 353))
-            self.assertEqual(clock.wait_geometry(wanted), wanted, f"after {turn} turns")
-            face = poll(lambda: (lambda f: f if not f.problems() else None)(clock.face(turn % 4)), 3)
-            self.assertIsNotNone(face, f"the face is not whole after {turn} turns")
-        clock.choose("Quit")
-        self.assertEqual(clock.wait_exit(), 0, clock.output())
-        saved = clock.settings()
-        self.assertEqual((saved["WinMain.Width"], saved["WinMain.Height"], saved["Rotation"]), (1200, 353, 0))
+    def test_four_turns_give_back_a_clock_wider_than_the_screen_is_high(self):
+        # (screen, saved place and size, the turned face's width on that
+        # screen): each fits its screen, but turned it is higher than the
+        # screen, so it shows cut to the screen's height in the turned face's
+        # proportions, wholly on the screen with its corner in reach. Turned
+        # back it is as it was, place and all, and four turns save it so.
+        cases = (
+            ((1600, 1200), (10, 40, 1530, 450), 353),
+            ((1280, 800), (20, 30, 1190, 350), 235),
+            ((1600, 1200), (30, 20, 1500, 441), 353),
+        )
+        for screen, saved, turned_width in cases:
+            with self.subTest(screen=screen, saved=saved):
+                server = self.new_server(size=screen)
+                home = self.new_home()
+                left, top, width, height = saved
+                write_settings(home, **{"WinMain.Left": left, "WinMain.Top": top,
+                                        "WinMain.Width": width, "WinMain.Height": height})
+                clock = self.start(home=home, server=server)
+                self.assertEqual(clock.wait_geometry(saved), saved, "at open")
+                for turn in range(1, 5):
+                    clock.choose("Rotate")
+                    if turn % 2:
+                        self.assert_cut_to_the_screen(clock, turned_width, turn)
+                    else:
+                        self.assertEqual(clock.wait_geometry(saved), saved, f"after {turn} turns")
+                    face = poll(lambda: (lambda f: f if not f.problems() else None)(clock.face(turn % 4)), 3)
+                    self.assertIsNotNone(face, f"the face is not whole after {turn} turns")
+                clock.choose("Quit")
+                self.assertEqual(clock.wait_exit(), 0, clock.output())
+                saved_now = clock.settings()
+                self.assertEqual(tuple(saved_now[k] for k in ("WinMain.Left", "WinMain.Top", "WinMain.Width",
+                                                              "WinMain.Height", "Rotation")), saved + (0,))
+
+    def assert_cut_to_the_screen(self, clock, turned_width, turn):
+        sw, sh = clock.server.size
+        def turned():
+            g = clock.geometry()
+            return g if g[3] == sh else None
+        poll(turned, 5)
+        x, y, w, h = clock.server.settled_geometry(clock.window)
+        what = f"after {turn} turns the clock stands at {(x, y, w, h)} on the {sw} x {sh} screen"
+        self.assertEqual(h, sh, what)
+        # The rounding of the cut side is the framework's own.
+        self.assertLessEqual(abs(w - turned_width), 1, what)
+        self.assertTrue(0 <= x and x + w <= sw and 0 <= y and y + h <= sh, what + ": not wholly on it")
 
 
 class Dialogs(ManagerCase):
