@@ -215,14 +215,18 @@ void Window::Request(long long left, long long top, long long width, long long h
 }
 
 void Window::ShowAs(Int32 left, Int32 top, Int32 width, Int32 height) {
+    // A new request of the program's: what a manager changed before it is past.
+    mRequest->beforeManager.reset();
     const bool resized = width != mWidth || height != mHeight;
-    if (resized) {
+    const bool moved = left != mLeft || top != mTop;
+    if (resized) TakeSize(width, height);
+    mLeft = left;
+    mTop = top;
+    if (resized && moved) {
+        mWidget->RequestGeometry(QPoint(mLeft, mTop), QSize(width, height + mClientTop), !mResizeable);
+    } else if (resized) {
         mWidget->RequestResize(QSize(width, height + mClientTop), !mResizeable);
-        TakeSize(width, height);
-    }
-    if (left != mLeft || top != mTop) {
-        mLeft = left;
-        mTop = top;
+    } else if (moved) {
         ApplyPosition();
     }
     // What the user and the manager do from here on replaces what was asked.

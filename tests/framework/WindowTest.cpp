@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/Application.h"
@@ -337,6 +338,42 @@ TEST_F(WindowTest, FollowsThePlaceAndSizeTheManagerGivesIt) {
         << "once per real change, whoever made it";
 }
 
+// A window manager may first keep a new size on the screen at the old place,
+// and only then carry out the program's move: that passing change replaces
+// nothing of what was asked. A change of its own, after the program's
+// requests are answered, does.
+TEST_F(WindowTest, AManagersChangeInPassingLeavesWhatWasAsked) {
+    struct Case {
+        const char* name;
+        std::vector<QPoint> reports;
+        ProbeWindow::Place turnedBack;
+    } cases[] = {
+        {"answered after a change in passing", {QPoint(0, 0), QPoint(100, 0)}, {100, 300, 3570, 1050}},
+        {"the old place told again first", {QPoint(100, 300), QPoint(100, 0)}, {100, 300, 3570, 1050}},
+        {"moved by the manager once answered", {QPoint(100, 0), QPoint(50, 0)}, {50, 0, 2160, 635}},
+    };
+    for (const auto& c : cases) {
+        auto window = std::make_shared<ProbeWindow>();
+        window->Constructor("Probe.Probe");
+        window->Left(100);
+        window->Top(300);
+        window->Width(3570);
+        window->Height(1050);
+        // Turned, the size is higher than the 2160 of the desktop.
+        window->Width(1050);
+        window->Height(3570);
+        ASSERT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), QRect(100, 0, 635, 2160));
+        for (const QPoint& report : c.reports) window->Widget().move(report);
+        EXPECT_EQ(QPoint(window->Left(), window->Top()), c.reports.back()) << c.name << ": where it really is";
+        window->Width(2160);
+        window->Height(635);
+        EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()),
+                  QRect(c.turnedBack.left, c.turnedBack.top, c.turnedBack.width, c.turnedBack.height))
+            << c.name;
+        fw::testing::ResetApplication();
+    }
+}
+
 TEST_F(WindowTest, ANotResizeableWindowAllowsTheManagerOnlyItsOwnSize) {
     QWidget& widget = window->Widget();
     window->SetProperty("Resizeable", false);
@@ -362,24 +399,32 @@ TEST_F(WindowTest, ANotResizeableWindowAllowsTheManagerOnlyItsOwnSize) {
 }
 
 TEST(EchoFilter, TellsTheProgramsOwnRequestsFromOtherChanges) {
+    using Report = kivra::framework::detail::ServerReport;
+    constexpr Report A = Report::Answer, S = Report::Stale, P = Report::Passing, C = Report::Change;
     struct Case {
         const char* name;
         std::vector<int> expected;
-        std::vector<std::pair<int, bool>> reports;  // value, is an echo
+        std::vector<std::pair<int, Report>> reports;
         // clang-format off
     } cases[] = {
-        {"each answered", {1, 2}, {{1, true}, {2, true}}},
-        {"only the last answered", {1, 2, 3}, {{3, true}, {1, false}}},
-        {"nothing asked", {}, {{5, false}}},
-        {"a late echo of an answered one", {1, 2}, {{1, true}, {2, true}, {1, false}}},
-        {"someone else's change settles what was pending", {1, 2}, {{7, false}, {2, false}}},
-        {"asked twice for one value", {4, 4}, {{4, true}, {4, true}, {4, false}}},
+        {"each answered", {1, 2}, {{1, A}, {2, A}}},
+        {"only the last answered", {1, 2, 3}, {{3, A}, {1, C}}},
+        {"nothing asked", {}, {{5, C}}},
+        {"a late echo of an answered one", {1, 2}, {{1, A}, {2, A}, {1, C}}},
+        {"someone else's change in passing leaves the request expected", {1, 2}, {{7, P}, {2, A}, {7, C}}},
+        {"asked twice for one value", {4, 4}, {{4, A}, {4, A}, {4, C}}},
+        {"the value it left, reported late", {5}, {{0, S}, {5, A}, {0, C}}},
+        {"the value it left is someone else's once answered", {5, 6}, {{6, A}, {0, C}}},
+        {"a value it was never at", {5}, {{3, P}, {5, A}}},
     };
     // clang-format on
     for (const auto& c : cases) {
         kivra::framework::detail::EchoFilter<int> filter;
-        for (int v : c.expected) filter.Expect(v);
-        for (const auto& [value, echo] : c.reports) EXPECT_EQ(filter.IsEcho(value), echo) << c.name << ": " << value;
+        int at = 0;  // each request is made from the value asked for before it
+        for (int v : c.expected) filter.Expect(v, std::exchange(at, v));
+        for (const auto& [value, report] : c.reports) {
+            EXPECT_EQ(filter.Classify(value), report) << c.name << ": " << value;
+        }
     }
 }
 

@@ -10,31 +10,52 @@
 
 namespace kivra::framework::detail {
 
+// What the server's report of a window's place or size is.
+enum class ServerReport {
+    // The answer to one of the program's requests.
+    Answer,
+    // Where the window was when the program asked, told again before the
+    // answer comes (a window manager tells of a resize at the old place
+    // before the move): no one's change.
+    Stale,
+    // Someone else's change while a request is on its way: a window manager
+    // may adjust the window in passing and then carry out the request after
+    // all, so the request stays expected.
+    Passing,
+    // Someone else's change.
+    Change,
+};
+
 template <typename T>
 class EchoFilter {
 public:
-    // The program has asked for `value`.
-    void Expect(const T& value) {
+    // The program has asked for `value` where the window was at `from`.
+    void Expect(const T& value, const T& from) {
         const auto now = std::chrono::steady_clock::now();
         Forget(now);
         if (mPending.size() == kMostPending) mPending.pop_front();
-        mPending.push_back({value, now});
+        mPending.push_back({value, from, now});
     }
 
-    // True if `value` answers one of the program's requests. Requests are
-    // answered in order, and the server may report only the last of several,
-    // so that one and every earlier one are settled. Anything else is a change
-    // of someone else's, which also settles whatever was still pending.
-    bool IsEcho(const T& value) {
+    // What a report of `value` is. Requests are answered in order, and the
+    // server may report only the last of several, so an answer settles that
+    // request and every earlier one.
+    ServerReport Classify(const T& value) {
         Forget(std::chrono::steady_clock::now());
         auto it = std::find_if(mPending.begin(), mPending.end(), [&](const auto& p) { return p.value == value; });
-        if (it == mPending.end()) {
-            mPending.clear();
-            return false;
+        if (it != mPending.end()) {
+            mPending.erase(mPending.begin(), it + 1);
+            return ServerReport::Answer;
         }
-        mPending.erase(mPending.begin(), it + 1);
-        return true;
+        if (mPending.empty()) return ServerReport::Change;
+        if (std::any_of(mPending.begin(), mPending.end(), [&](const auto& p) { return p.from == value; })) {
+            return ServerReport::Stale;
+        }
+        return ServerReport::Passing;
     }
+
+    // Some request of the program's is still unanswered.
+    bool Waiting() const { return !mPending.empty(); }
 
 private:
     // A request whose answer never came (the server reports no change that
@@ -47,6 +68,7 @@ private:
     static constexpr std::chrono::seconds kLongestWait{2};
     struct Pending {
         T value;
+        T from;
         std::chrono::steady_clock::time_point at;
     };
     std::deque<Pending> mPending;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <functional>
 #include <memory>
 
 #include "framework/app/MenuItem.h"
@@ -80,13 +81,40 @@ private:
 
 bool WindowDispatch::Pressed(const Window& window) { return window.mMousePressed; }
 
-void WindowDispatch::Moved(Window& window, Int32 left, Int32 top) { window.FollowPlace(left, top); }
+void WindowDispatch::Moved(Window& window, Int32 left, Int32 top, ServerReport report, bool waiting) {
+    Follow(window, report, waiting, [&] { window.FollowPlace(left, top); });
+}
 
-void WindowDispatch::Resized(Window& window, Int32 width, Int32 height) {
+void WindowDispatch::Resized(Window& window, Int32 width, Int32 height, ServerReport report, bool waiting) {
     // Not while the window is still being made or already going.
     auto keepAlive = window.weak_from_this().lock();
     if (!keepAlive) return;
-    Guarded([&] { window.FollowSize(width, height - window.mClientTop); });
+    Guarded([&] { Follow(window, report, waiting, [&] { window.FollowSize(width, height - window.mClientTop); }); });
+}
+
+void WindowDispatch::Follow(Window& window, ServerReport report, bool waiting, const std::function<void()>& follow) {
+    // A window manager may change a window in passing (it keeps a new size on
+    // the screen at the old place) and then carry out the program's request
+    // after all: what the program asked for stays asked through that, and
+    // the answers that follow tell where the window is. Without such a
+    // change, the window already is where the program put it until its last
+    // answer.
+    auto& request = *window.mRequest;
+    if (report == ServerReport::Answer && waiting && !request.beforeManager) return;
+    const Geometry asked = request.asked;
+    follow();
+    switch (report) {
+        case ServerReport::Passing:
+            if (!request.beforeManager) request.beforeManager = asked;
+            break;
+        case ServerReport::Answer:
+            request.asked = request.beforeManager.value_or(asked);
+            if (!waiting) request.beforeManager.reset();
+            break;
+        default:
+            request.beforeManager.reset();
+            break;
+    }
 }
 
 void WindowDispatch::ScreensChanged(Window& window) {

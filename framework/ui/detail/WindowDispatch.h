@@ -5,6 +5,9 @@
 
 #include <QPoint>
 
+#include <functional>
+
+#include "framework/ui/detail/EchoFilter.h"
 #include "framework/values/Types.h"
 
 namespace kivra::framework {
@@ -21,11 +24,15 @@ struct WindowDispatch {
     static bool Wheel(Window& window, Int32 x, Int32 y, Int32 deltaX, Int32 deltaY);
     static void ContextMenu(Window& window, Int32 x, Int32 y, QPoint global);
     static bool Pressed(const Window& window);
-    // The server reports a place or size that the program did not ask for.
-    static void Moved(Window& window, Int32 left, Int32 top);
-    static void Resized(Window& window, Int32 width, Int32 height);
+    // The server reports a place or size: someone else's, or an answer to the
+    // program's own requests, with more of them still to come or not.
+    static void Moved(Window& window, Int32 left, Int32 top, ServerReport report, bool waiting);
+    static void Resized(Window& window, Int32 width, Int32 height, ServerReport report, bool waiting);
     // Screens came, went or changed their size.
     static void ScreensChanged(Window& window);
+
+private:
+    static void Follow(Window& window, ServerReport report, bool waiting, const std::function<void()>& follow);
 };
 
 }  // namespace kivra::framework::detail

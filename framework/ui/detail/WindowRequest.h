@@ -24,6 +24,9 @@ struct WindowRequest {
         QSize shownBefore;
     };
     std::optional<Pair> pair;
+    // What was asked for before a window manager's change made while the
+    // program's own request was on its way.
+    std::optional<Geometry> beforeManager;
     // The mouse drags the window's corner.
     bool dragging = false;
 };

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "framework/app/Runtime.h"
@@ -60,7 +61,7 @@ void WindowWidget::ScreensChanged() {
 
 void WindowWidget::RequestMove(QPoint topLeft) {
     if (pos() == topLeft) return;
-    mMoves.Expect(topLeft);
+    mMoves.Expect(topLeft, pos());
     mRequesting = true;
     move(topLeft);
     mRequesting = false;
@@ -71,15 +72,31 @@ void WindowWidget::RequestResize(QSize size, bool fixed) {
         FixSize(fixed);
         return;
     }
-    mSizes.Expect(size);
+    mSizes.Expect(size, this->size());
     mRequesting = true;
-    ResizeWithin(size, fixed);
+    ResizeWithin(size, fixed, [this, size] { resize(size); });
     mRequesting = false;
 }
 
-void WindowWidget::ResizeWithin(QSize size, bool fixed) {
+void WindowWidget::RequestGeometry(QPoint topLeft, QSize size, bool fixed) {
+    // One request where the window has no frame around it, so that it changes
+    // once: sent apart, the new size shows at the old place first, where it
+    // may lie off the screen.
+    if (pos() == topLeft || this->size() == size || pos() != geometry().topLeft()) {
+        RequestResize(size, fixed);
+        RequestMove(topLeft);
+        return;
+    }
+    mMoves.Expect(topLeft, pos());
+    mSizes.Expect(size, this->size());
+    mRequesting = true;
+    ResizeWithin(size, fixed, [this, topLeft, size] { setGeometry(QRect(topLeft, size)); });
+    mRequesting = false;
+}
+
+void WindowWidget::ResizeWithin(QSize size, bool fixed, const std::function<void()>& apply) {
     if (!fixed) {
-        resize(size);
+        apply();
         return;
     }
     // Qt resizes a widget whose least or largest size passes its own, so the
@@ -88,7 +105,7 @@ void WindowWidget::ResizeWithin(QSize size, bool fixed) {
     const QSize old = this->size();
     setMinimumSize(old.boundedTo(size));
     setMaximumSize(old.expandedTo(size));
-    resize(size);
+    apply();
     setMinimumSize(size);
     setMaximumSize(size);
 }
@@ -96,7 +113,7 @@ void WindowWidget::ResizeWithin(QSize size, bool fixed) {
 void WindowWidget::FixSize(bool fixed) {
     if (fixed) {
         if (minimumSize() == size() && maximumSize() == size()) return;
-        ResizeWithin(size(), true);
+        ResizeWithin(size(), true, [] {});
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -177,14 +194,18 @@ void WindowWidget::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // pos(), not the event's: that is the window's own area, while the
     // program places the frame.
-    if (mRequesting || mMoves.IsEcho(pos())) return;
-    WindowDispatch::Moved(mOwner, pos().x(), pos().y());
+    if (mRequesting) return;
+    const ServerReport report = mMoves.Classify(pos());
+    if (report == ServerReport::Stale) return;
+    WindowDispatch::Moved(mOwner, pos().x(), pos().y(), report, mMoves.Waiting());
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (mRequesting || mSizes.IsEcho(size())) return;
-    WindowDispatch::Resized(mOwner, width(), height());
+    if (mRequesting) return;
+    const ServerReport report = mSizes.Classify(size());
+    if (report == ServerReport::Stale) return;
+    WindowDispatch::Resized(mOwner, width(), height(), report, mSizes.Waiting());
 }
 
 }  // namespace kivra::framework::detail

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 #include "framework/ui/detail/EchoFilter.h"
 #include "framework/ui/detail/MotifHints.h"
 
@@ -26,6 +28,8 @@ public:
     // largest size the manager may give the window.
     void RequestMove(QPoint topLeft);
     void RequestResize(QSize size, bool fixed);
+    // Both at once, so that no one sees the one without the other.
+    void RequestGeometry(QPoint topLeft, QSize size, bool fixed);
     // Makes the window's present size the only one the manager may give it,
     // or lifts that.
     void FixSize(bool fixed);
@@ -50,7 +54,8 @@ protected:
 
 private:
     QPoint ToWindow(QPointF global) const;
-    void ResizeWithin(QSize size, bool fixed);
+    // Applies a new size, through the bounds of a fixed one.
+    void ResizeWithin(QSize size, bool fixed, const std::function<void()>& apply);
     void ScreensChanged();
 
     Window& mOwner;
