@@ -2,14 +2,18 @@
 // small screen on either side: a window is measured against the screen it is
 // on, never against the box around both, whose lower corner no screen shows.
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRect>
+#include <QRegion>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
 #include "clock/ClockTestFixture.h"
 #include "clock/FaceGeometry.h"
+#include "framework/ui/detail/WindowWidget.h"
 
 namespace kivra {
 namespace {
@@ -110,6 +114,30 @@ TEST_F(TwoScreens, ZoomStopsAtTheScreenTheClockIsOn) {
         EXPECT_FALSE(FaceGeometry::IsOffProportion(win->Width(), win->Height(), 0));
         Restart();
     }
+}
+
+// A third screen, 1920 x 1200 to the right of both, is unplugged with the
+// clock on it: the clock comes back wholly onto the nearer of the two that
+// stay, cut to it if that one cannot hold it.
+TEST_F(TwoScreens, AClockOnAScreenThatIsUnpluggedComesBackOntoTheNearest) {
+    const QRect third(3926, 0, 1920, 1200);
+    const QRect nearest = big.right() > small.right() ? big : small;
+    const QRect expected =
+        nearest == small ? QRect(small.left(), 100, 1366, 401) : QRect(big.right() + 1 - 1800, 100, 1800, 529);
+    OpenClock();
+    // Where the clock stood, as the server tells it.
+    auto& widget = win->Widget();
+    widget.setMinimumSize(0, 0);
+    widget.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget.setGeometry(4000, 100, 1800, 529);
+    ASSERT_EQ(Frame(), QRect(4000, 100, 1800, 529));
+    widget.SeenScreens(QRegion(big) + QRegion(small) + QRegion(third));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    emit screen->geometryChanged(screen->geometry());
+    QApplication::processEvents();
+    EXPECT_EQ(Frame(), expected);
+    EXPECT_EQ(widget.geometry(), expected);
+    EXPECT_EQ(Square(0)->Width(), framework::ToInt32(3.0 * win->GetBaseUnit())) << "the face fills the window";
 }
 
 TEST_F(TwoScreens, AClockAcrossTheSeamThatFitsStaysWhereItIs) {
