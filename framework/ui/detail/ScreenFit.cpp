@@ -10,7 +10,7 @@ namespace kivra::framework::detail {
 
 namespace {
 
-// Of a window or a screen, this much stays in view.
+// This much of a window stays on its screen, so that it can be found.
 constexpr long long kGrip = 16;
 
 int Clamp(long long v, long long lo, long long hi) { return static_cast<int>(std::clamp(v, lo, std::max(lo, hi))); }
