@@ -9,8 +9,8 @@
 namespace kivra {
 
 using framework::BooleanToVariant;
-using framework::Int32;
 using framework::ColorToVariant;
+using framework::Int32;
 using framework::Int32ToVariant;
 using framework::VariantToBoolean;
 using framework::VariantToColor;
