@@ -173,9 +173,7 @@ void Window::Width(Int32 v) {
     auto& request = *mRequest;
     request.pair = detail::WindowRequest::Pair{v, request.asked, QSize(mWidth, mHeight)};
     if (request.dragging) {
-        const QSize size = detail::DragSize(QRect(mLeft, mTop, mWidth, mHeight), v, mHeight,
-                                            QSize(mMaxWidth, mMaxHeight), detail::Screens());
-        ShowAs(mLeft, mTop, size.width(), mHeight);
+        DragTo(v, mHeight);
         return;
     }
     // Until its height comes, a width is only cut to the screen on its own:
@@ -193,9 +191,7 @@ void Window::Height(Int32 v) {
     const auto pair = std::exchange(request.pair, std::nullopt);
     const long long width = pair ? pair->width : mWidth;
     if (request.dragging) {
-        const QSize size = detail::DragSize(QRect(mLeft, mTop, mWidth, mHeight), width, v, QSize(mMaxWidth, mMaxHeight),
-                                            detail::Screens());
-        ShowAs(mLeft, mTop, size.width(), size.height());
+        DragTo(width, v);
         return;
     }
     if (pair && width == pair->shownBefore.height() && v == pair->shownBefore.width()) {
@@ -206,6 +202,12 @@ void Window::Height(Int32 v) {
     } else {
         Request(mLeft, mTop, width, v);
     }
+}
+
+void Window::DragTo(long long width, long long height) {
+    const QSize size = detail::DragSize(QRect(mLeft, mTop, mWidth, mHeight), width, height,
+                                        QSize(mMaxWidth, mMaxHeight), detail::Screens());
+    ShowAs(mLeft, mTop, size.width(), size.height());
 }
 
 void Window::Request(long long left, long long top, long long width, long long height) {

@@ -131,6 +131,8 @@ private:
     void Place(Int32 left, Int32 top);
     // Asks for a place and size: what the window's screen shows of it.
     void Request(long long left, long long top, long long width, long long height);
+    // A size set while the mouse drags the window's corner.
+    void DragTo(long long width, long long height);
     // Shows the window there and so, raising Resized for a new size.
     void ShowAs(Int32 left, Int32 top, Int32 width, Int32 height);
     void FollowSize(Int32 width, Int32 height);

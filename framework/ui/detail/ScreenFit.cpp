@@ -32,6 +32,16 @@ double GapSquared(const Geometry& a, const QRect& b) {
     return dx * dx + dy * dy;
 }
 
+// `window`'s place kept a grip's worth on `screen`.
+QPoint InReachOf(const Geometry& window, const QRect& screen) {
+    const long long width = std::max(window.width, 1LL), height = std::max(window.height, 1LL);
+    const long long keepX = std::min(width, kGrip), keepY = std::min(height, kGrip);
+    const long long right = static_cast<long long>(screen.left()) + screen.width();
+    const long long bottom = static_cast<long long>(screen.top()) + screen.height();
+    return QPoint(Clamp(window.left, screen.left() - width + keepX, right - keepX),
+                  Clamp(window.top, screen.top() - height + keepY, bottom - keepY));
+}
+
 }  // namespace
 
 Geometry GeometryOf(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
@@ -72,7 +82,7 @@ QRect Fit(const Geometry& asked, QSize largest, const QList<QRect>& screens) {
     const QRect screen = ScreenOf({asked.left, asked.top, width, height}, screens);
     const QSize box = largest.boundedTo(screen.size());
     if (width <= box.width() && height <= box.height()) {
-        return QRect(InReach({asked.left, asked.top, width, height}, screens),
+        return QRect(InReachOf({asked.left, asked.top, width, height}, screen),
                      QSize(static_cast<int>(width), static_cast<int>(height)));
     }
     // The side that is furthest over comes to the screen's, the other keeps the proportion.
@@ -84,13 +94,7 @@ QRect Fit(const Geometry& asked, QSize largest, const QList<QRect>& screens) {
 }
 
 QPoint InReach(const Geometry& window, const QList<QRect>& screens) {
-    const QRect screen = ScreenOf(window, screens);
-    const long long width = std::max(window.width, 1LL), height = std::max(window.height, 1LL);
-    const long long keepX = std::min(width, kGrip), keepY = std::min(height, kGrip);
-    const long long right = static_cast<long long>(screen.left()) + screen.width();
-    const long long bottom = static_cast<long long>(screen.top()) + screen.height();
-    return QPoint(Clamp(window.left, screen.left() - width + keepX, right - keepX),
-                  Clamp(window.top, screen.top() - height + keepY, bottom - keepY));
+    return InReachOf(window, ScreenOf(window, screens));
 }
 
 QSize DragSize(const QRect& shown, long long width, long long height, QSize largest, const QList<QRect>& screens) {
