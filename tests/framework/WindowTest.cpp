@@ -342,7 +342,7 @@ TEST_F(WindowTest, FollowsThePlaceAndSizeTheManagerGivesIt) {
 // and only then carry out the program's move: that passing change replaces
 // nothing of what was asked. A change of its own, after the program's
 // requests are answered, does.
-TEST_F(WindowTest, AManagersChangeInPassingLeavesWhatWasAsked) {
+TEST(WindowManagerReports, AManagersChangeInPassingLeavesWhatWasAsked) {
     struct Case {
         const char* name;
         std::vector<QPoint> reports;
@@ -353,6 +353,8 @@ TEST_F(WindowTest, AManagersChangeInPassingLeavesWhatWasAsked) {
         {"moved by the manager once answered", {QPoint(100, 0), QPoint(50, 0)}, {50, 0, 2160, 635}},
     };
     for (const auto& c : cases) {
+        auto app = std::make_shared<ProbeApp>();
+        fw::RuntimeRegisterAppObject(fw::Ref<fw::Application>(app));
         auto window = std::make_shared<ProbeWindow>();
         window->Constructor("Probe.Probe");
         window->Left(100);
