@@ -2,8 +2,6 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -15,29 +13,17 @@
 #include "framework/app/detail/RuntimeState.h"
 #include "framework/drawing/Graphics.h"
 #include "framework/testing/detail/TestSeams.h"
-#include "framework/ui/detail/ScreenFit.h"
+#include "framework/ui/detail/WindowGeometry.h"
 #include "framework/ui/detail/WindowName.h"
-#include "framework/ui/detail/WindowRequest.h"
 #include "framework/ui/detail/WindowWidget.h"
 #include "framework/values/PropertyTable.h"
 #include "framework/values/RuntimeException.h"
 
 namespace kivra::framework {
 
-namespace {
-
-long long AreaOf(const QRegion& region) {
-    long long area = 0;
-    for (const QRect& r : region) area += static_cast<long long>(r.width()) * r.height();
-    return area;
-}
-
-}  // namespace
-
 Window::Window()
-    : mWidget(std::make_unique<detail::WindowWidget>(*this)), mRequest(std::make_unique<detail::WindowRequest>()) {
-    mRequest->asked = {mLeft, mTop, mWidth, mHeight};
-}
+    : mWidget(std::make_unique<detail::WindowWidget>(*this)),
+      mGeometry(std::make_unique<detail::WindowGeometry>(QRect(0, 0, 100, 100), detail::WindowWidget::Screens())) {}
 
 Window::~Window() {
     // Controls' widgets are children of mWidget; drop the controls first so none
@@ -53,7 +39,7 @@ void Window::Constructor(const std::string& qualifiedName) {
     Layout();
     detail::AttachMenuBar(*this);
     mClientTop = detail::MenuBarHeight(*this);
-    mWidget->RequestResize(QSize(mWidth, mHeight + mClientTop), !mResizeable);
+    mWidget->RequestResize(QSize(Width(), Height() + mClientTop), !mResizeable);
     CreateControls();
     auto& state = detail::State();
     state.windows.emplace_back(qualifiedName, shared_from_this());
@@ -77,8 +63,16 @@ const PropertyTable<Window>& Window::Properties() {
             .TakesInt32("Height", [](W& w, Int32 v) { w.Height(v); })
             .TakesInt32("MinWidth", [](W& w, Int32 v) { w.mMinWidth = v; })
             .TakesInt32("MinHeight", [](W& w, Int32 v) { w.mMinHeight = v; })
-            .TakesInt32("MaxWidth", [](W& w, Int32 v) { w.mMaxWidth = std::max<Int32>(1, v); })
-            .TakesInt32("MaxHeight", [](W& w, Int32 v) { w.mMaxHeight = std::max<Int32>(1, v); })
+            .TakesInt32("MaxWidth",
+                        [](W& w, Int32 v) {
+                            w.mMaxWidth = std::max<Int32>(1, v);
+                            w.mGeometry->Largest(QSize(w.mMaxWidth, w.mMaxHeight));
+                        })
+            .TakesInt32("MaxHeight",
+                        [](W& w, Int32 v) {
+                            w.mMaxHeight = std::max<Int32>(1, v);
+                            w.mGeometry->Largest(QSize(w.mMaxWidth, w.mMaxHeight));
+                        })
             .TakesInt32("Frame",
                         [](W& w, Int32 v) {
                             w.mFrame = v;
@@ -155,153 +149,88 @@ void Window::ApplyFlags() {
     if (wasVisible) mWidget->show();
 }
 
-void Window::Left(Int32 v) { Place(v, mTop); }
+Int32 Window::Left() const { return mGeometry->Shown().left(); }
+Int32 Window::Top() const { return mGeometry->Shown().top(); }
+Int32 Window::Width() const { return mGeometry->Shown().width(); }
+Int32 Window::Height() const { return mGeometry->Shown().height(); }
 
-void Window::Top(Int32 v) { Place(mLeft, v); }
+Window::Bounds Window::Shown() const {
+    const QRect& shown = mGeometry->Shown();
+    return {shown.left(), shown.top(), shown.width(), shown.height()};
+}
+
+void Window::Left(Int32 v) { Place(v, Top()); }
+
+void Window::Top(Int32 v) { Place(Left(), v); }
 
 void Window::Place(Int32 left, Int32 top) {
-    // A move keeps the size: a window dragged onto a smaller screen is not cut
-    // under the mouse, only kept in reach.
-    mRequest->pair.reset();
-    mRequest->asked = {left, top, mWidth, mHeight};
-    const QPoint place = detail::InReach(mRequest->asked, detail::Screens());
-    ShowAs(place.x(), place.y(), mWidth, mHeight);
+    const Bounds before = Shown();
+    mGeometry->Place(left, top);
+    ShowGeometry(before);
 }
 
 void Window::Width(Int32 v) {
     if (!mOpen) mDesignWidth = v;  // what Layout sets is the design size
-    auto& request = *mRequest;
-    request.pair = detail::WindowRequest::Pair{v, request.asked, QSize(mWidth, mHeight)};
-    if (request.dragging) {
-        DragTo(v, mHeight);
-        return;
-    }
-    // Until its height comes, a width is only cut to the screen on its own:
-    // scaled against the height the window had, it would lose the proportion
-    // the two are asked for in.
-    const detail::Geometry asked{mLeft, mTop, v, mHeight};
-    const QRect screen = detail::ScreenOf(asked, detail::Screens());
-    request.asked = asked;
-    ShowAs(mLeft, mTop, static_cast<Int32>(std::clamp<long long>(v, 1, std::min(screen.width(), mMaxWidth))), mHeight);
+    const Bounds before = Shown();
+    mGeometry->Width(v);
+    ShowGeometry(before);
 }
 
 void Window::Height(Int32 v) {
     if (!mOpen) mDesignHeight = v;
-    auto& request = *mRequest;
-    const auto pair = std::exchange(request.pair, std::nullopt);
-    const long long width = pair ? pair->width : mWidth;
-    if (request.dragging) {
-        DragTo(width, v);
-        return;
-    }
-    if (pair && width == pair->shownBefore.height() && v == pair->shownBefore.width()) {
-        // The shown size turned: the size asked for turns, where it was asked
-        // for, so that turning back gives it back whole.
-        const detail::Geometry before = pair->askedBefore;
-        Request(before.left, before.top, before.height, before.width);
-    } else {
-        Request(mLeft, mTop, width, v);
-    }
+    const Bounds before = Shown();
+    mGeometry->Height(v);
+    ShowGeometry(before);
 }
 
-void Window::DragTo(long long width, long long height) {
-    const QSize size = detail::DragSize(QRect(mLeft, mTop, mWidth, mHeight), width, height,
-                                        QSize(mMaxWidth, mMaxHeight), detail::Screens());
-    ShowAs(mLeft, mTop, size.width(), size.height());
-}
-
-void Window::Request(long long left, long long top, long long width, long long height) {
-    mRequest->asked = {left, top, width, height};
-    const QRect shown = detail::Fit(mRequest->asked, QSize(mMaxWidth, mMaxHeight), detail::Screens());
-    ShowAs(shown.left(), shown.top(), shown.width(), shown.height());
-}
-
-void Window::ShowAs(Int32 left, Int32 top, Int32 width, Int32 height) {
-    // A new request of the program's: what a manager changed before it is past.
-    mRequest->beforeManager.reset();
-    const bool resized = width != mWidth || height != mHeight;
-    const bool moved = left != mLeft || top != mTop;
-    if (resized) TakeSize(width, height);
-    mLeft = left;
-    mTop = top;
+void Window::ShowGeometry(const Bounds& before) {
+    const Bounds now = Shown();
+    const bool resized = now.width != before.width || now.height != before.height;
+    const bool moved = now.left != before.left || now.top != before.top;
+    if (resized) TakeSize(before);
+    const QSize size(now.width, now.height + mClientTop);
     if (resized && moved) {
-        mWidget->RequestGeometry(QPoint(mLeft, mTop), QSize(width, height + mClientTop), !mResizeable);
+        mWidget->RequestGeometry(QPoint(now.left, now.top), size, !mResizeable);
     } else if (resized) {
-        mWidget->RequestResize(QSize(width, height + mClientTop), !mResizeable);
+        mWidget->RequestResize(size, !mResizeable);
     } else if (moved) {
         ApplyPosition();
     }
-    // What the user and the manager do from here on replaces what was asked.
-    if (mRequest->dragging) mRequest->asked = {mLeft, mTop, mWidth, mHeight};
     if (resized && mOpen) Event_Resized();
 }
 
-void Window::FollowSize(Int32 width, Int32 height) {
+void Window::FollowGeometry(const Bounds& before) {
+    const Bounds now = Shown();
+    if (now.width == before.width && now.height == before.height) return;
     // A manager that ignores the size hints (a tiling one) has the last word:
     // the window lays itself out for the size it was given.
-    mRequest->pair.reset();
-    mRequest->asked = {mLeft, mTop, width, height};
-    if (width == mWidth && height == mHeight) return;
-    TakeSize(width, height);
+    TakeSize(before);
     mWidget->FixSize(!mResizeable);
     if (mOpen) Event_Resized();
 }
 
-void Window::FollowPlace(Int32 left, Int32 top) {
-    mRequest->pair.reset();
-    mLeft = left;
-    mTop = top;
-    mRequest->asked = {mLeft, mTop, mWidth, mHeight};
-}
-
-void Window::TakeSize(Int32 width, Int32 height) {
-    const Int32 dw = width - mWidth, dh = height - mHeight;
-    mWidth = width;
-    mHeight = height;
-    for (const auto& control : mControls) control->FollowWindowResize(dw, dh);
-}
-
-void Window::ComeIntoView() {
-    // A place and size from an old or edited settings file must not hide the
-    // window: one too small to hold anything takes its design size, and one
-    // that no screen shows whole is moved wholly onto its screen.
-    const Int32 least = std::min(mMinWidth, mMinHeight);
-    if (mWidth < least || mHeight < least) Request(mLeft, mTop, mDesignWidth, mDesignHeight);
-    const QRect frame(mLeft, mTop, mWidth, mHeight);
-    const QList<QRect> screens = detail::Screens();
-    for (const QRect& screen : screens) {
-        if (screen.contains(frame)) return;
-    }
-    const detail::Geometry at = detail::GeometryOf(frame);
-    const QPoint place = detail::WhollyOn(at, detail::ScreenOf(at, screens));
-    FollowPlace(place.x(), place.y());
+void Window::TakeSize(const Bounds& before) {
+    const Bounds now = Shown();
+    for (const auto& control : mControls)
+        control->FollowWindowResize(now.width - before.width, now.height - before.height);
 }
 
 void Window::ScreensChanged() {
-    // A monitor unplugged or a lower resolution may hide a window, wholly or
-    // in part, or leave it on a screen that cannot hold it; a manager may make
-    // room for it first, or not, and without one nothing does. Such a window
-    // comes back as at its first show, which sees to a window not yet shown.
-    // A window that the change hid nothing of stays where its user put it,
-    // also partly off the screens.
-    const QRegion now = detail::WindowWidget::ScreenRegion();
-    const QRegion before = mWidget->SeenScreens(now);
-    if (!mOpen || !mShown) return;
-    mRequest->pair.reset();
-    const QRect frame(mLeft, mTop, mWidth, mHeight);
-    const long long shown = AreaOf(now.intersected(frame));
-    const bool hidden = shown == 0 || shown < AreaOf(before.intersected(frame));
-    const QSize room =
-        detail::ScreenOf(detail::GeometryOf(frame), detail::Screens()).size().boundedTo(QSize(mMaxWidth, mMaxHeight));
-    const bool tooLarge = mWidth > room.width() || mHeight > room.height();
-    if (!hidden && !tooLarge) return;
-    const detail::Geometry asked = mRequest->asked;
-    Request(asked.left, asked.top, asked.width, asked.height);
-    ComeIntoView();
+    // A monitor unplugged or a lower resolution may hide a window, or leave
+    // it on a screen that cannot hold it; a manager may make room for it
+    // first, or not, and without one nothing does.
+    const QList<QRect> now = detail::WindowWidget::Screens();
+    if (!mOpen) {
+        mGeometry->SeenScreens(now);
+        return;
+    }
+    const Bounds before = Shown();
+    if (!mGeometry->ScreensChanged(now)) return;
+    ShowGeometry(before);
     ApplyPosition();
 }
 
-void Window::ApplyPosition() { mWidget->RequestMove(QPoint(mLeft, mTop)); }
+void Window::ApplyPosition() { mWidget->RequestMove(QPoint(Left(), Top())); }
 
 void Window::BackColor(Color c) {
     detail::Count(&detail::TestSeams::backColorWrites, this);
@@ -325,12 +254,16 @@ void Window::Show() {
     if (!mShown && (mPlacement == 2 || mFrame == 1)) {
         // Placement 2, and every dialog: centred on the main screen.
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        Place(screen.left() + (screen.width() - mWidth) / 2, screen.top() + (screen.height() - mHeight) / 3);
+        Place(screen.left() + (screen.width() - Width()) / 2, screen.top() + (screen.height() - Height()) / 3);
     }
-    if (!mShown) ComeIntoView();
+    if (!mShown) {
+        const Bounds before = Shown();
+        mGeometry->Open(QSize(mDesignWidth, mDesignHeight), std::min(mMinWidth, mMinHeight));
+        ShowGeometry(before);
+    }
     mShown = true;
-    mWidget->RequestResize(QSize(mWidth, mHeight + mClientTop), !mResizeable);
-    mWidget->RequestMove(QPoint(mLeft, mTop));
+    mWidget->RequestResize(QSize(Width(), Height() + mClientTop), !mResizeable);
+    mWidget->RequestMove(QPoint(Left(), Top()));
     mWidget->show();
     mWidget->raise();
     mWidget->activateWindow();
@@ -380,7 +313,7 @@ void Window::MouseCursor(framework::MouseCursor cursor) {
 
 void Window::DrawInto(Graphics& g, Int32 x, Int32 y, bool /*drawFrame*/) {
     g.ForeColor(mHasBackColor ? mBackColor : Color(0xEFEFEF));
-    g.FillRect(x, y, mWidth, mHeight);
+    g.FillRect(x, y, Width(), Height());
     for (const auto& control : mControls) control->DrawIntoPicture(g, x, y);
 }
 

@@ -21,7 +21,7 @@ class MenuItem;
 namespace detail {
 class WindowWidget;
 struct WindowDispatch;
-struct WindowRequest;
+class WindowGeometry;
 }  // namespace detail
 
 // A window of the program. A subclass is built with Constructor: Layout,
@@ -45,23 +45,18 @@ public:
     // Screen position and size in pixels: where the window really is, also
     // after the window manager moved or sized it. A size change raises
     // Resized, once per real change, at once when the program sets it.
-    // A window is measured against the screen it is on. A size that screen
-    // cannot hold (or above MaxWidth/MaxHeight) is shown cut to it in the same
-    // proportions and placed wholly on it; what was asked for is kept, so
-    // that asking for the shown size with its sides swapped (a turn) gets the
-    // asked size swapped. A width and the height set after it in one event
-    // are one request. While the mouse drags, the window keeps its place and
-    // a growing side stops at its screen's.
-    // A window the program places stays at least partly on a screen. One that
-    // a change of the screens hides, wholly or in part, or that its screen
-    // can no longer hold, comes back as at its first show.
-    Int32 Left() const { return mLeft; }
+    // A window is measured against the screen it is on; a size it cannot
+    // hold is cut in proportion, a window moved where its screen cannot hold
+    // it keeps its size, a width and the height set after it in one event
+    // are one request, and the sides swapped turn back whole (the rules are
+    // in detail::WindowGeometry).
+    Int32 Left() const;
     void Left(Int32 v);
-    Int32 Top() const { return mTop; }
+    Int32 Top() const;
     void Top(Int32 v);
-    Int32 Width() const { return mWidth; }
+    Int32 Width() const;
     void Width(Int32 v);
-    Int32 Height() const { return mHeight; }
+    Int32 Height() const;
     void Height(Int32 v);
     Int32 MinWidth() const { return mMinWidth; }
     Int32 MinHeight() const { return mMinHeight; }
@@ -129,23 +124,23 @@ private:
     void ApplyFlags();
     void ApplyPosition();
     void Place(Int32 left, Int32 top);
-    // Asks for a place and size: what the window's screen shows of it.
-    void Request(long long left, long long top, long long width, long long height);
-    // A size set while the mouse drags the window's corner.
-    void DragTo(long long width, long long height);
-    // Shows the window there and so, raising Resized for a new size.
-    void ShowAs(Int32 left, Int32 top, Int32 width, Int32 height);
-    void FollowSize(Int32 width, Int32 height);
-    void FollowPlace(Int32 left, Int32 top);
-    void TakeSize(Int32 width, Int32 height);
-    void ComeIntoView();
+    struct Bounds {
+        Int32 left, top, width, height;
+    };
+    Bounds Shown() const;
+    // Shows what the geometry decided, where the window was `before`: asks
+    // the server for it and raises Resized for a new size.
+    void ShowGeometry(const Bounds& before);
+    // Takes what the server reported, where the window was `before`.
+    void FollowGeometry(const Bounds& before);
+    // The controls follow a new size.
+    void TakeSize(const Bounds& before);
     void ScreensChanged();
 
     std::unique_ptr<detail::WindowWidget> mWidget;
     std::vector<Ref<Control>> mControls;
     std::multimap<std::string, Control*> mControlsByName;
     std::string mQualifiedName;
-    Int32 mLeft = 0, mTop = 0, mWidth = 100, mHeight = 100;
     Int32 mMinWidth = 64, mMinHeight = 64, mMaxWidth = 32000, mMaxHeight = 32000;
     Int32 mFrame = 0, mPlacement = 0;
     Color mBackColor{0xFFFFFF};
@@ -163,7 +158,7 @@ private:
     bool mMousePressed = false;
     Int32 mClientTop = 0;
     Int32 mDesignWidth = 100, mDesignHeight = 100;
-    std::unique_ptr<detail::WindowRequest> mRequest;
+    std::unique_ptr<detail::WindowGeometry> mGeometry;
 };
 
 // The open window registered under a qualified class name, or Nil.

@@ -12,17 +12,17 @@ namespace kivra::framework::detail {
 
 // What the server's report of a window's place or size is.
 enum class ServerReport {
-    // The answer to one of the program's requests.
+    // The value of one of the program's unanswered requests: it and every
+    // earlier one are answered.
     Answer,
-    // Where the window was when the program asked, told again before the
-    // answer comes (a window manager tells of a resize at the old place
-    // before the move): no one's change.
+    // The value the window had when an unanswered request was made, told
+    // again before the answer: it tells nothing new, and the window ignores it.
     Stale,
-    // Someone else's change while a request is on its way: a window manager
-    // may adjust the window in passing and then carry out the request after
-    // all, so the request stays expected.
+    // Any other value while a request is unanswered: someone else's change in
+    // passing (a window manager may keep a new size on the screen at the old
+    // place before it carries out the move); the requests stay expected.
     Passing,
-    // Someone else's change.
+    // Any other value with no request unanswered: someone else's change.
     Change,
 };
 

@@ -11,7 +11,7 @@
 #include "framework/app/detail/RuntimeState.h"
 #include "framework/testing/detail/TestSeams.h"
 #include "framework/ui/Window.h"
-#include "framework/ui/detail/WindowRequest.h"
+#include "framework/ui/detail/WindowGeometry.h"
 #include "framework/ui/detail/WindowWidget.h"
 
 namespace kivra::framework::detail {
@@ -62,59 +62,43 @@ Ref<MenuItem> RunMenu(const MenuItem& root, QPoint global, QWidget* parent) {
 // height across events.
 class OneEvent {
 public:
-    explicit OneEvent(WindowRequest& request, bool dragging = false) : mRequest(request) {
-        mRequest.pair.reset();
-        mRequest.dragging = dragging;
-    }
-    ~OneEvent() {
-        mRequest.pair.reset();
-        mRequest.dragging = false;
-    }
+    OneEvent(WindowGeometry& geometry, bool dragging) : mGeometry(geometry) { mGeometry.BeginEvent(dragging); }
+    ~OneEvent() { mGeometry.EndEvent(); }
     OneEvent(const OneEvent&) = delete;
     OneEvent& operator=(const OneEvent&) = delete;
 
 private:
-    WindowRequest& mRequest;
+    WindowGeometry& mGeometry;
 };
 
 }  // namespace
 
+// Runs one of the window's handlers as one event, guarded.
+template <typename Handler>
+void WindowDispatch::InOneEvent(Window& window, bool dragging, Handler&& handler) {
+    Guarded([&] {
+        OneEvent event(*window.mGeometry, dragging);
+        handler();
+    });
+}
+
 bool WindowDispatch::Pressed(const Window& window) { return window.mMousePressed; }
 
 void WindowDispatch::Moved(Window& window, Int32 left, Int32 top, ServerReport report, bool waiting) {
-    Follow(window, report, waiting, [&] { window.FollowPlace(left, top); });
+    const Window::Bounds before = window.Shown();
+    if (window.mGeometry->Moved(QPoint(left, top), report, waiting)) window.FollowGeometry(before);
 }
 
 void WindowDispatch::Resized(Window& window, Int32 width, Int32 height, ServerReport report, bool waiting) {
     // Not while the window is still being made or already going.
     auto keepAlive = window.weak_from_this().lock();
     if (!keepAlive) return;
-    Guarded([&] { Follow(window, report, waiting, [&] { window.FollowSize(width, height - window.mClientTop); }); });
-}
-
-void WindowDispatch::Follow(Window& window, ServerReport report, bool waiting, const std::function<void()>& follow) {
-    // A window manager may change a window in passing (it keeps a new size on
-    // the screen at the old place) and then carry out the program's request
-    // after all: what the program asked for stays asked through that, and
-    // the answers that follow tell where the window is. Without such a
-    // change, the window already is where the program put it until its last
-    // answer.
-    auto& request = *window.mRequest;
-    if (report == ServerReport::Answer && waiting && !request.beforeManager) return;
-    const Geometry asked = request.asked;
-    follow();
-    switch (report) {
-        case ServerReport::Passing:
-            if (!request.beforeManager) request.beforeManager = asked;
-            break;
-        case ServerReport::Answer:
-            request.asked = request.beforeManager.value_or(asked);
-            if (!waiting) request.beforeManager.reset();
-            break;
-        default:
-            request.beforeManager.reset();
-            break;
-    }
+    Guarded([&] {
+        const Window::Bounds before = window.Shown();
+        if (window.mGeometry->Sized(QSize(width, height - window.mClientTop), report, waiting)) {
+            window.FollowGeometry(before);
+        }
+    });
 }
 
 void WindowDispatch::ScreensChanged(Window& window) {
@@ -123,15 +107,16 @@ void WindowDispatch::ScreensChanged(Window& window) {
     Guarded([&] { window.ScreensChanged(); });
 }
 
+void WindowDispatch::SeenScreens(Window& window, const QList<QRect>& screens) {
+    window.mGeometry->SeenScreens(screens);
+}
+
 void WindowDispatch::Press(Window& window, Int32 x, Int32 y, bool contextual, QPoint global) {
     auto keepAlive = window.shared_from_this();
     auto& state = State();
     bool claimed = false;
     state.contextualClick = contextual;
-    Guarded([&] {
-        OneEvent event(*window.mRequest);
-        claimed = window.Event_MouseDown(x, y);
-    });
+    InOneEvent(window, false, [&] { claimed = window.Event_MouseDown(x, y); });
     state.contextualClick = false;
     if (claimed) {
         window.mMousePressed = true;
@@ -143,15 +128,9 @@ void WindowDispatch::Press(Window& window, Int32 x, Int32 y, bool contextual, QP
 void WindowDispatch::Move(Window& window, Int32 x, Int32 y) {
     auto keepAlive = window.shared_from_this();
     if (window.mMousePressed) {
-        Guarded([&] {
-            OneEvent event(*window.mRequest, true);
-            window.Event_MouseDrag(x, y);
-        });
+        InOneEvent(window, true, [&] { window.Event_MouseDrag(x, y); });
     } else {
-        Guarded([&] {
-            OneEvent event(*window.mRequest);
-            window.Event_MouseMove(x, y);
-        });
+        InOneEvent(window, false, [&] { window.Event_MouseMove(x, y); });
     }
 }
 
@@ -159,19 +138,13 @@ void WindowDispatch::Release(Window& window, Int32 x, Int32 y) {
     if (!window.mMousePressed) return;
     auto keepAlive = window.shared_from_this();
     window.mMousePressed = false;
-    Guarded([&] {
-        OneEvent event(*window.mRequest);
-        window.Event_MouseUp(x, y);
-    });
+    InOneEvent(window, false, [&] { window.Event_MouseUp(x, y); });
 }
 
 bool WindowDispatch::Wheel(Window& window, Int32 x, Int32 y, Int32 deltaX, Int32 deltaY) {
     auto keepAlive = window.shared_from_this();
     bool consumed = false;
-    Guarded([&] {
-        OneEvent event(*window.mRequest);
-        consumed = window.Event_MouseWheel(x, y, deltaX, deltaY);
-    });
+    InOneEvent(window, false, [&] { consumed = window.Event_MouseWheel(x, y, deltaX, deltaY); });
     return consumed;
 }
 
@@ -183,10 +156,7 @@ void WindowDispatch::ContextMenu(Window& window, Int32 x, Int32 y, QPoint global
     if (!show || root->Count() == 0) return;
     const Ref<MenuItem> chosen = RunMenu(*root, global, &window.Widget());
     if (!chosen) return;
-    Guarded([&] {
-        OneEvent event(*window.mRequest);
-        window.Event_ContextualMenuAction(*chosen);
-    });
+    InOneEvent(window, false, [&] { window.Event_ContextualMenuAction(*chosen); });
 }
 
 }  // namespace kivra::framework::detail

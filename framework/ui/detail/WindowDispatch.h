@@ -3,9 +3,9 @@
 // Framework-internal: delivers mouse input to a window's handlers, from the
 // platform and from the test seams alike. Positions in window pixels.
 
+#include <QList>
 #include <QPoint>
-
-#include <functional>
+#include <QRect>
 
 #include "framework/ui/detail/EchoFilter.h"
 #include "framework/values/Types.h"
@@ -30,9 +30,12 @@ struct WindowDispatch {
     static void Resized(Window& window, Int32 width, Int32 height, ServerReport report, bool waiting);
     // Screens came, went or changed their size.
     static void ScreensChanged(Window& window);
+    // The screens were these when the window last looked at them.
+    static void SeenScreens(Window& window, const QList<QRect>& screens);
 
 private:
-    static void Follow(Window& window, ServerReport report, bool waiting, const std::function<void()>& follow);
+    template <typename Handler>
+    static void InOneEvent(Window& window, bool dragging, Handler&& handler);
 };
 
 }  // namespace kivra::framework::detail

@@ -24,7 +24,6 @@ WindowWidget::WindowWidget(Window& owner) : QWidget(nullptr), mOwner(owner) {
     setMouseTracking(true);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    mScreens = ScreenRegion();
     auto watch = [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this, &WindowWidget::ScreensChanged);
     };
@@ -36,13 +35,15 @@ WindowWidget::WindowWidget(Window& owner) : QWidget(nullptr), mOwner(owner) {
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &WindowWidget::ScreensChanged);
 }
 
-QRegion WindowWidget::ScreenRegion() {
-    QRegion region;
-    for (QScreen* screen : QGuiApplication::screens()) region += screen->geometry();
-    return region;
+QList<QRect> WindowWidget::Screens() {
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens()) screens.append(screen->geometry());
+    return screens;
 }
 
-QRegion WindowWidget::SeenScreens(const QRegion& now) { return std::exchange(mScreens, now); }
+void WindowWidget::SeenScreens(const QRegion& screens) {
+    WindowDispatch::SeenScreens(mOwner, QList<QRect>(screens.begin(), screens.end()));
+}
 
 void WindowWidget::ScreensChanged() {
     // One change of the screens comes as several reports, and the list of

@@ -2,7 +2,9 @@
 
 // Framework-internal: the native top-level widget of a Window.
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 #include <QWidget>
@@ -36,10 +38,10 @@ public:
     // What the window manager may do with the window; written again whenever
     // Qt has written its own.
     void Functions(const WindowFunctions& functions);
-    // What the screens show of the desktop.
-    static QRegion ScreenRegion();
-    // The screens as the window last looked at them, replaced by `now`.
-    QRegion SeenScreens(const QRegion& now);
+    // The screens as the window system shows them now.
+    static QList<QRect> Screens();
+    // Tells the window that the screens were these when it last looked.
+    void SeenScreens(const QRegion& screens);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,7 +67,6 @@ private:
     EchoFilter<QSize> mSizes;
     WindowFunctions mFunctions;
     bool mScreensChanged = false;
-    QRegion mScreens;
 };
 
 }  // namespace kivra::framework::detail
