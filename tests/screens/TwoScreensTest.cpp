@@ -150,5 +150,53 @@ TEST_F(TwoScreens, AClockAcrossTheSeamThatFitsStaysWhereItIs) {
     EXPECT_EQ(Frame(), QRect(Seam() - 260, 100, 165, 561));
 }
 
+// A 1500 x 441 clock dragged by its face until 76 % of it lies on the small
+// screen, which cannot hold it: it is held, not cut. A zoom step in, an
+// enlarging corner drag and its release, two turns and a screen that comes
+// and goes elsewhere leave it as it was.
+TEST_F(TwoScreens, AClockDraggedOntoTheSmallScreenIsHeldNotCut) {
+    const int onSmall = 1140;
+    const QRect held(small.left() > big.left() ? small.left() + onSmall - 1500 : small.right() + 1 - onSmall, 100, 1500,
+                     441);
+    OpenAt(big.left() + 100, 100, 1500, 441);
+    ASSERT_EQ(Frame(), QRect(big.left() + 100, 100, 1500, 441));
+    const int dx = held.left() - win->Left();
+    testing::Press(*win, 60, 75);
+    testing::Move(*win, 60 + dx, 75);
+    testing::Release(*win, 60, 75);
+    ASSERT_EQ(Frame(), held) << "a move keeps the size";
+
+    Zoom(1);
+    EXPECT_EQ(Frame(), held) << "a zoom step in";
+
+    testing::Press(*win, 1497, 438);
+    testing::Move(*win, 1497, 478);
+    EXPECT_EQ(Frame(), QRect(held.topLeft(), QSize(1500, 481))) << "while the corner is dragged down";
+    testing::Release(*win, 1497, 478);
+    EXPECT_EQ(Frame(), held) << "the release";
+
+    for (int turn = 1; turn <= 4; ++turn) {
+        ChooseFromContextMenu("Rotate");
+        if (turn % 2) {
+            EXPECT_GT(win->Height(), win->Width()) << turn;
+            EXPECT_FALSE(FaceGeometry::IsOffProportion(win->Width(), win->Height(), 1)) << turn;
+        } else {
+            EXPECT_EQ(Frame(), held) << turn;
+        }
+    }
+
+    // A screen below the two, where neither shows, was there and is gone.
+    auto& widget = win->Widget();
+    widget.SeenScreens(QRegion(big) + QRegion(small) + QRegion(small.left() + 440, 1000, 100, 100));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    emit screen->geometryChanged(screen->geometry());
+    QApplication::processEvents();
+    EXPECT_EQ(Frame(), held) << "screens changed elsewhere";
+    EXPECT_EQ(widget.geometry(), held);
+
+    Restart();
+    EXPECT_EQ(Saved(), held) << "saved as shown";
+}
+
 }  // namespace
 }  // namespace kivra
