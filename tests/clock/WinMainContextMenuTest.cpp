@@ -164,6 +164,31 @@ TEST_F(WinMainContextMenu, FourTurnsGiveBackAClockWiderThanTheDesktopIsHigh) {
     EXPECT_EQ(Setting("Rotation"), "0");
 }
 
+// The same clock, turned, dragged by its face and turned back: it has its
+// size again, where the drag took it.
+TEST_F(WinMainContextMenu, AFaceDragBetweenTwoTurnsKeepsTheSize) {
+    WriteSettings({{"WinMain.Left", Int32ToVariant(100)},
+                   {"WinMain.Top", Int32ToVariant(300)},
+                   {"WinMain.Width", Int32ToVariant(3570)},
+                   {"WinMain.Height", Int32ToVariant(1050)}});
+    OpenClock();
+    ChooseFromContextMenu("Rotate");
+    ASSERT_EQ(win->Width(), 635);
+    testing::Press(*win, 60, 75);
+    testing::Move(*win, 70, 75);
+    testing::Release(*win, 60, 75);
+    ASSERT_EQ(win->Left(), 110);
+    ChooseFromContextMenu("Rotate");
+    EXPECT_EQ(win->Width(), 3570);
+    EXPECT_EQ(win->Height(), 1050);
+    EXPECT_EQ(win->Left(), 110);
+    EXPECT_EQ(win->Top(), 300);
+    Restart();
+    EXPECT_EQ(Setting("WinMain.Width"), "3570");
+    EXPECT_EQ(Setting("WinMain.Height"), "1050");
+    EXPECT_EQ(Setting("WinMain.Left"), "110");
+}
+
 TEST_F(WinMainContextMenu, RotateBringsAStoredRotationBackIntoRange) {
     struct Case {
         int stored;
