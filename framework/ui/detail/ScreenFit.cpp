@@ -81,7 +81,7 @@ QRect Fit(const Geometry& asked, QSize largest, const QList<QRect>& screens, QSi
     const QRect screen = ScreenOf(at, screens);
     const QSize room = Room(screen, showing, largest);
     if (width <= room.width() && height <= room.height()) {
-        return QRect(InReachOf(at, screen), QSize(static_cast<int>(width), static_cast<int>(height)));
+        return QRect(InReach(at, screens), QSize(static_cast<int>(width), static_cast<int>(height)));
     }
     // The side that is furthest over comes to the room's, the other keeps the
     // proportion; a window asked to grow never shows smaller than it does.
@@ -94,16 +94,19 @@ QRect Fit(const Geometry& asked, QSize largest, const QList<QRect>& screens, QSi
     const QSize size(side(width, showing.width(), room.width()), side(height, showing.height(), room.height()));
     const Geometry cut{asked.left, asked.top, size.width(), size.height()};
     const bool fitsScreen = size.width() <= screen.width() && size.height() <= screen.height();
-    return QRect(fitsScreen ? WhollyOn(cut, screen) : InReachOf(cut, screen), size);
+    return QRect(fitsScreen ? WhollyOn(cut, screen) : InReach(cut, screens), size);
 }
 
 QPoint InReach(const Geometry& window, const QList<QRect>& screens) {
+    for (const QRect& screen : screens) {
+        const QPoint kept = InReachOf(window, screen);
+        if (kept.x() == window.left && kept.y() == window.top) return kept;
+    }
     return InReachOf(window, ScreenOf(window, screens));
 }
 
 bool IsInReach(const QRect& window, const QList<QRect>& screens) {
-    const Geometry at = GeometryOf(window);
-    return InReachOf(at, ScreenOf(at, screens)) == window.topLeft();
+    return InReach(GeometryOf(window), screens) == window.topLeft();
 }
 
 QSize DragSize(const QRect& shown, long long width, long long height, QSize largest, const QList<QRect>& screens) {

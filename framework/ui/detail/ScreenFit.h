@@ -36,8 +36,9 @@ QSize Room(const QRect& screen, QSize showing, QSize largest);
 // keeps its size, and its place in reach.
 QRect Fit(const Geometry& asked, QSize largest, const QList<QRect>& screens, QSize showing = QSize());
 
-// `window`'s place moved the least way to keep a grip's worth of it, each
-// way, on its screen, so that it can always be found.
+// `window`'s place, where a grip's worth of it, each way, lies on some
+// screen; else moved the least way to keep that much on its screen, so that
+// it can always be found.
 QPoint InReach(const Geometry& window, const QList<QRect>& screens);
 // Some screen holds a grip's worth of `window` each way.
 bool IsInReach(const QRect& window, const QList<QRect>& screens);

@@ -95,17 +95,18 @@ void WindowGeometry::Height(long long height) {
         mTurn = Turn{before, askedBefore, mShown};
         return;
     }
-    // A turn asks for what the window stands for turned, where that was
-    // asked for: a window its screen let show only cut turns back whole.
-    const Geometry asked = turn ? Geometry{askedBefore.left, askedBefore.top, askedBefore.height, askedBefore.width}
-                                : Geometry{before.left(), before.top(), width, height};
-    mShown = Fitted(asked, before);
-    mAsked = asked;
     if (turn) {
+        // A turn asks for the size the window stands for turned, so that a
+        // window its screen let show only cut turns back whole. Its screen
+        // alone is the limit: the size shown now lies the other way.
+        mAsked = {before.left(), before.top(), askedBefore.height, askedBefore.width};
+        mShown = Fit(mAsked, mLargest, mScreens);
         mTurn = Turn{before, askedBefore, mShown};
-    } else {
-        mTurn.reset();
+        return;
     }
+    mAsked = {before.left(), before.top(), width, height};
+    mShown = Fitted(mAsked, before);
+    mTurn.reset();
 }
 
 void WindowGeometry::DragTo(long long width, long long height) {
@@ -131,8 +132,15 @@ void WindowGeometry::ComeIntoView() {
     for (const QRect& screen : mScreens) {
         if (screen.contains(mShown)) return;
     }
+    // Kept in reach, the window may have come to hold most of a screen
+    // smaller than the one it was fitted to.
     const Geometry at = GeometryOf(mShown);
-    MoveTo(WhollyOn(at, ScreenOf(at, mScreens)));
+    const QRect screen = ScreenOf(at, mScreens);
+    if (mShown.width() <= screen.width() && mShown.height() <= screen.height()) {
+        MoveTo(WhollyOn(at, screen));
+    } else {
+        mShown = Fit(at, mLargest, {screen});
+    }
 }
 
 bool WindowGeometry::Moved(QPoint place, ServerReport report, bool waiting) {
@@ -190,14 +198,16 @@ bool WindowGeometry::ScreensChanged(const QList<QRect>& now) {
     for (const QRect& screen : before) {
         if (screen.intersects(mShown) && !QRegion(screen).subtracted(seen).isEmpty()) screenLost = true;
     }
-    const QSize room = Room(ScreenOf(GeometryOf(mShown), now), QSize(), mLargest);
-    const bool tooLarge = mShown.width() > room.width() || mShown.height() > room.height();
-    // Only a manager's resize makes a window that no screen could hold.
-    const bool noScreenHolds = std::none_of(now.begin(), now.end(), [&](const QRect& screen) {
+    auto holds = [&](const QRect& screen) {
         const QSize most = Room(screen, QSize(), mLargest);
         return mShown.width() <= most.width() && mShown.height() <= most.height();
-    });
-    if (!hidden && !(tooLarge && (screenLost || noScreenHolds))) return false;
+    };
+    const bool tooLarge = !holds(ScreenOf(GeometryOf(mShown), now));
+    // Only a manager's resize makes a window that no screen, then or now, holds.
+    const bool noScreenHolds =
+        std::none_of(now.begin(), now.end(), holds) && std::none_of(before.begin(), before.end(), holds);
+    const bool lostReach = IsInReach(mShown, before) && !IsInReach(mShown, now);
+    if (!hidden && !lostReach && !(tooLarge && (screenLost || noScreenHolds))) return false;
     // Back as at the first show, from what shows now.
     mAsked = GeometryOf(mShown);
     mShown = Fit(mAsked, mLargest, mScreens);

@@ -6,11 +6,13 @@
 // manager's reports go in; what to show comes out. Window connects it to Qt.
 //
 // The rules, as a person sees them:
-// - Never lost: a grip's worth of the window, each way, stays on a screen.
+// - Never lost: a grip's worth of the window, each way, stays on some screen.
+//   Only the window manager, whose word is final, can put it elsewhere.
 // - Only what is new is cut: a size the program asks for is limited, in
 //   proportion, to its screen, or to the size shown now where that is
 //   larger, and a window cut to fit its screen is moved the least way onto
-//   it. Before the first show the screen alone is the limit.
+//   it. Before the first show, and for a turn, whose size lies the other
+//   way, the screen alone is the limit.
 // - Held, not cut: a window moved so that its screen cannot hold it keeps
 //   its size until the program asks for a smaller one, the user drags its
 //   corner inward, its screen shrinks or goes, or the manager changes it.
@@ -19,8 +21,8 @@
 // - A turn (the shown size asked for with its sides swapped) turned back
 //   gives back exactly what was shown before it; moved in between, it comes
 //   back moved as far.
-// - A change of the screens that hides none of the window and shrinks or
-//   removes no screen it is on changes nothing.
+// - A change of the screens that hides none of the window, shrinks or
+//   removes no screen it is on and leaves it in reach changes nothing.
 
 #include <QList>
 #include <QPoint>
@@ -70,9 +72,10 @@ public:
     // The screens the window last saw, replaced without a look at the window.
     void SeenScreens(const QList<QRect>& screens) { mScreens = screens; }
     // The screens are now these. A window that the change hid, wholly or in
-    // part, or that is now too large for its screen because that one shrank
-    // or went (or that no screen could ever hold), comes back as at its first
-    // show; anything else stays as it is. Returns whether it came back.
+    // part, or put out of reach, or that is now too large for its screen
+    // because that one shrank or went (or that no screen, then or now,
+    // holds), comes back as at its first show; anything else stays as it is.
+    // Returns whether it came back.
     bool ScreensChanged(const QList<QRect>& now);
 
 private:
