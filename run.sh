@@ -6,7 +6,7 @@ set -euo pipefail
 
 KIVRA_BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev googletest
+  qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev googletest librapidcheck-dev
   libxcb1-dev libxcb-cursor0 fonts-dejavu-core
 )
 
