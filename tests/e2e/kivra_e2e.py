@@ -274,6 +274,13 @@ OPENBOX_RC = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+def monitor_geometry(place):
+    """xrandr's text for a monitor at (left, top, width, height), with a
+    millimetre size in proportion, at 96 dots per inch."""
+    left, top, width, height = place
+    return f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{left}+{top}"
+
+
 class XServer:
     """A private Xvfb of `size`, with openbox on it when KIVRA_E2E_WM says so.
     With a `host` server it is an Xephyr in a window on that one instead: a
@@ -328,13 +335,28 @@ class XServer:
         monitor that it is given: this needs Xephyr. The first monitor takes
         the server's one output, which would otherwise stay a monitor of its own."""
         output = re.search(r"^(\S+) connected", self.run("xrandr").stdout.decode(), re.M).group(1)
-        for n, (left, top, width, height) in enumerate(self.monitors):
-            # A millimetre size in proportion, at 96 dots per inch.
-            geometry = f"{width}/{width * 254 // 960}x{height}/{height * 254 // 960}+{left}+{top}"
-            self.run("xrandr", "--setmonitor", f"kivra-e2e-{n}", geometry, output if n == 0 else "none")
+        for n, place in enumerate(self.monitors):
+            self.run("xrandr", "--setmonitor", f"kivra-e2e-{n}", monitor_geometry(place), output if n == 0 else "none")
         listed = self.run("xrandr", "--listmonitors").stdout.decode()
         if not listed.startswith(f"Monitors: {len(self.monitors)}\n"):
             raise RuntimeError(f"the server did not take the monitors {self.monitors}: {listed}")
+
+    def add_monitor(self, name, place):
+        """Shows the framebuffer's area at `place`, (left, top, width, height),
+        on one more RandR monitor, as a display plugged in does."""
+        self.run("xrandr", "--setmonitor", name, monitor_geometry(place), "none")
+        if not self.has_monitor(name):
+            raise RuntimeError(f"the server did not take the monitor {name} at {place}")
+
+    def remove_monitor(self, name):
+        """Takes a monitor of add_monitor away, as unplugging its display does."""
+        self.run("xrandr", "--delmonitor", name)
+        if self.has_monitor(name):
+            raise RuntimeError(f"the server kept the monitor {name}")
+
+    def has_monitor(self, name):
+        listed = self.run("xrandr", "--listmonitors").stdout.decode()
+        return re.search(rf"^\s*\d+: [+*]*{re.escape(name)}\s", listed, re.M) is not None
 
     def start_window_manager(self, name):
         if name != "openbox":

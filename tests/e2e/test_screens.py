@@ -4,7 +4,9 @@ face fits a small screen the same way; and a clock that a shrinking screen
 hides, wholly or in part, or leaves larger than the screen, comes back onto
 it (under openbox too, which may first leave a sliver of it on the screen). With
 two screens of different sizes, a clock is measured against the one it is on,
-never against the box around both. Judged by
+never against the box around both; one that the user dragged across both,
+onto a screen that cannot hold it, keeps its place and size through a zoom
+step in, a corner drag down, turns and a screen added elsewhere. Judged by
 the server: the window's place and size, the screenshot, a resize from the
 lower right corner, and the settings that Quit saves."""
 
@@ -29,12 +31,19 @@ class ScreenCase(ClockTestCase):
         as (left, top, width, height), when the server has several), in the
         face's proportions, shows a whole face and leaves the rest of the
         screen uncovered."""
+        self.assertEqual(clock.wait_geometry(geometry), geometry)
+        sx, sy, sw, sh = screen = screen or (0, 0) + clock.server.size
+        self.assertTrue(holds(screen, geometry),
+                        f"the window at {geometry} is not wholly on the {sw} x {sh} screen at {sx}, {sy}")
+        self.assert_face_whole(clock, rotation, geometry)
+
+    def assert_face_whole(self, clock, rotation, geometry):
+        """The window stands at `geometry`, on one screen or across several,
+        in the face's proportions, shows a whole face and leaves the rest of
+        the framebuffer uncovered."""
         server = clock.server
         self.assertEqual(clock.wait_geometry(geometry), geometry)
         x, y, w, h = geometry
-        sx, sy, sw, sh = screen or (0, 0) + server.size
-        self.assertTrue(sx <= x and sy <= y and x + w <= sx + sw and y + h <= sy + sh,
-                        f"the window at {geometry} is not wholly on the {sw} x {sh} screen at {sx}, {sy}")
         ratio = w / h if rotation in (0, 2) else h / w
         self.assertLessEqual(abs(ratio / 3.4 - 1.0), 0.05, f"{w} x {h} is off the face's proportions")
 
@@ -180,6 +189,128 @@ class TwoScreens(ScreenCase):
                 finally:
                     server.xdotool("keyup", "alt")
                 self.assert_quit_saves(clock, zoomed)
+
+    def held_clock(self, small_on_the_left):
+        """A 1500 x 441 clock opened on the big screen near its outer edge and
+        dragged by its face so that 76 per cent of it lies on the small
+        screen, which cannot hold it: it is held there as it is. Returns the
+        server, both screens, the clock and where it stands."""
+        server, big, small = self.two_screens(small_on_the_left)
+        if small_on_the_left:
+            opened, dx = (big[0] + big[2] - 100 - 1500, 100, 1500, 441), -2100
+        else:
+            opened, dx = (100, 100, 1500, 441), 2100
+        clock = self.open_clock(server, Left=opened[0], Top=opened[1], Width=opened[2], Height=opened[3])
+        self.assert_face_fits_the_screen(clock, 0, opened, big)
+        clock.drag(60, 75, dx, 0)
+        held = (opened[0] + dx,) + opened[1:]
+        self.assert_face_whole(clock, 0, held)
+        return server, big, small, clock, held
+
+    def test_a_clock_held_across_two_screens_keeps_its_place_and_size(self):
+        gestures = (
+            ("a zoom step in", self.zoom_in_on_a_held_clock),
+            ("an enlarging corner drag", self.drag_the_corner_of_a_held_clock),
+            ("four turns", self.turn_a_held_clock),
+            ("a monitor added and removed where the clock is not", self.add_a_monitor_beside_a_held_clock),
+        )
+        for small_on_the_left in (False, True):
+            for name, gesture in gestures:
+                with self.subTest(name, small_on_the_left=small_on_the_left):
+                    server, big, small, clock, held = self.held_clock(small_on_the_left)
+                    shown = gesture(server, big, small, clock, held)
+                    self.assert_quit_saves(clock, shown)
+                    self.assertEqual(clock.settings()["Rotation"], 0)
+
+    def zoom_in_on_a_held_clock(self, server, big, small, clock, held):
+        # Cutting the clock to the small screen (1366 x 402 at its edge)
+        # would make it smaller on a step in. The step out after it shows
+        # that the wheel reached the clock with Alt held: it makes the clock
+        # smaller where it stands.
+        x, y, w, h = held
+        clock.move_mouse(w // 2, h // 2)
+        server.xdotool("keydown", "alt")
+        try:
+            server.xdotool("click", 4)
+            self.assertEqual(server.settled_geometry(clock.window), held, "after a zoom step in")
+            server.xdotool("click", 5)
+            out = poll(lambda: (lambda g: g if g != held else None)(server.settled_geometry(clock.window)), 5)
+        finally:
+            server.xdotool("keyup", "alt")
+        self.assertIsNotNone(out, "a zoom step out left the clock as it was")
+        self.assertEqual(out[:2], (x, y), f"a zoom step out moved the clock to {out}")
+        self.assertTrue(out[2] < w and out[3] < h, f"a zoom step out made the clock {out}")
+        self.assert_face_whole(clock, 0, out)
+        return out
+
+    def drag_the_corner_of_a_held_clock(self, server, big, small, clock, held):
+        # The lower right corner lies on a screen in both arrangements.
+        x, y, w, h = held
+        clock.move_mouse(w - 3, h - 3)
+        server.xdotool("mousedown", 1)
+        try:
+            for step in range(1, 5):
+                server.xdotool("mousemove_relative", "--", 0, 10)
+                wanted = (x, y, w, h + 10 * step)
+                self.assertEqual(clock.wait_geometry(wanted), wanted, f"{10 * step} px down, the button held")
+        finally:
+            server.xdotool("mouseup", 1)
+        # The release gives the face its proportions back.
+        self.assertEqual(server.settled_geometry(clock.window), held, "after the release")
+        self.assert_face_whole(clock, 0, held)
+        return held
+
+    def turn_a_held_clock(self, server, big, small, clock, held):
+        for turn in range(1, 5):
+            clock.choose("Rotate")
+            if turn % 2:
+                def turned():
+                    g = server.settled_geometry(clock.window)
+                    return g if g[3] > g[2] and in_proportion(g, 1) else None
+                geometry = poll(turned, 5) or server.settled_geometry(clock.window)
+                what = f"after {turn} turns the clock stands at {geometry}"
+                self.assertGreater(geometry[3], geometry[2], what)
+                self.assertTrue(in_proportion(geometry, 1), what + ", off the turned face's proportions")
+                screens = [s for s in (big, small) if holds(s, geometry)]
+                self.assertTrue(screens, what + ", not wholly on a screen")
+                self.assert_face_fits_the_screen(clock, turn % 4, geometry, screens[0])
+            else:
+                self.assertEqual(clock.wait_geometry(held), held, f"after {turn} turns")
+                self.assert_face_whole(clock, turn % 4, held)
+        return held
+
+    def add_a_monitor_beside_a_held_clock(self, server, big, small, clock, held):
+        # Below the small screen, where no monitor shows the framebuffer.
+        spot = (small[0] + 200, small[1] + small[3] + 232, 100, 100)
+        server.add_monitor("kivra-e2e-extra", spot)
+        self.wait_for_the_program(clock)
+        self.assertEqual(server.settled_geometry(clock.window), held, f"with a monitor added at {spot}")
+        server.remove_monitor("kivra-e2e-extra")
+        self.wait_for_the_program(clock)
+        self.assertEqual(server.settled_geometry(clock.window), held, f"with the monitor at {spot} removed")
+        self.assert_face_whole(clock, 0, held)
+        return held
+
+    def wait_for_the_program(self, clock):
+        """Returns once the clock has handled what the server sent it before:
+        it opens its menu only after that."""
+        menu = clock.open_menu(60, 75)
+        clock.server.xdotool("key", "Escape")
+        self.assertTrue(poll(lambda: menu not in clock.windows(), 5), "the menu stayed open")
+
+
+def in_proportion(geometry, rotation):
+    """The face's proportions within a pixel, turned or not."""
+    _, _, w, h = geometry
+    if rotation % 2:
+        w, h = h, w
+    return abs(w - h * 51 / 15) <= 1 or abs(h - w * 15 / 51) <= 1
+
+
+def holds(screen, geometry):
+    sx, sy, sw, sh = screen
+    x, y, w, h = geometry
+    return sx <= x and sy <= y and x + w <= sx + sw and y + h <= sy + sh
 
 
 if __name__ == "__main__":

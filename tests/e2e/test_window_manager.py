@@ -161,13 +161,43 @@ class Turning(ManagerCase):
                         self.assert_cut_to_the_screen(clock, turned_width, turn)
                     else:
                         self.assertEqual(clock.wait_geometry(saved), saved, f"after {turn} turns")
-                    face = poll(lambda: (lambda f: f if not f.problems() else None)(clock.face(turn % 4)), 3)
-                    self.assertIsNotNone(face, f"the face is not whole after {turn} turns")
+                    self.assert_face_whole(clock, turn % 4, f"after {turn} turns")
                 clock.choose("Quit")
                 self.assertEqual(clock.wait_exit(), 0, clock.output())
                 saved_now = clock.settings()
                 self.assertEqual(tuple(saved_now[k] for k in ("WinMain.Left", "WinMain.Top", "WinMain.Width",
                                                               "WinMain.Height", "Rotation")), saved + (0,))
+
+    def test_a_face_drag_between_two_turns_moves_the_place_they_give_back(self):
+        # 2500 x 735 turned is cut to the screen's 1440 height. Dragged 10 px
+        # right while turned and turned back, it stands at the size it had
+        # before the first turn, where the drag moved it.
+        server = self.new_server(size=(2560, 1440))
+        saved = (30, 100, 2500, 735)
+        write_settings(self.home, **{"WinMain.Left": saved[0], "WinMain.Top": saved[1],
+                                     "WinMain.Width": saved[2], "WinMain.Height": saved[3]})
+        clock = self.start(server=server)
+        self.assertEqual(clock.wait_geometry(saved), saved, "at open")
+        clock.choose("Rotate")
+        self.assert_cut_to_the_screen(clock, 423, 1)
+        self.assert_face_whole(clock, 1, "turned")
+        x, y, w, h = server.settled_geometry(clock.window)
+        clock.drag(w // 2, h // 2, 10, 0)
+        self.assertEqual(clock.wait_geometry((x + 10, y, w, h)), (x + 10, y, w, h), "the turned clock dragged")
+        clock.choose("Rotate")
+        back = (40, 100, 2500, 735)
+        self.assertEqual(clock.wait_geometry(back), back, "turned back")
+        self.assertEqual(server.settled_geometry(clock.window), back, "turned back")
+        self.assert_face_whole(clock, 2, "turned back")
+        clock.choose("Quit")
+        self.assertEqual(clock.wait_exit(), 0, clock.output())
+        saved_now = clock.settings()
+        self.assertEqual(tuple(saved_now[k] for k in ("WinMain.Left", "WinMain.Top", "WinMain.Width",
+                                                      "WinMain.Height", "Rotation")), back + (2,))
+
+    def assert_face_whole(self, clock, rotation, what):
+        face = poll(lambda: (lambda f: f if not f.problems() else None)(clock.face(rotation)), 3)
+        self.assertIsNotNone(face, f"the face is not whole {what}")
 
     def assert_cut_to_the_screen(self, clock, turned_width, turn):
         sw, sh = clock.server.size
