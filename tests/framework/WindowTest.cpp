@@ -376,6 +376,35 @@ TEST(WindowManagerReports, AManagersChangeInPassingLeavesWhatWasAsked) {
     }
 }
 
+// openbox may keep a window on the monitor it was wholly on when the program
+// changes its size, and never carry out the program's move: the window asks
+// for its place once more. (Asked so, the place is answered at once, so a
+// change the manager makes after it stands.)
+TEST(WindowManagerReports, APlaceTheManagerNeverAnsweredIsAskedForOnceMore) {
+    auto app = std::make_shared<ProbeApp>();
+    fw::RuntimeRegisterAppObject(fw::Ref<fw::Application>(app));
+    auto window = std::make_shared<ProbeWindow>();
+    window->Constructor("Probe.Probe");
+    window->Left(100);
+    window->Top(300);
+    window->Width(3570);
+    window->Height(1050);
+    window->Width(1050);
+    window->Height(3570);
+    ASSERT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), QRect(100, 0, 635, 2160));
+    QWidget& widget = window->Widget();
+    widget.move(30, 0);
+    EXPECT_EQ(window->Left(), 30) << "where the manager put it, until the window asks again";
+    QApplication::processEvents();
+    EXPECT_EQ(widget.pos(), QPoint(100, 0));
+    EXPECT_EQ(QPoint(window->Left(), window->Top()), QPoint(100, 0));
+    window->Width(2160);
+    window->Height(635);
+    EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), QRect(100, 300, 3570, 1050))
+        << "turned back whole";
+    fw::testing::ResetApplication();
+}
+
 TEST_F(WindowTest, ANotResizeableWindowAllowsTheManagerOnlyItsOwnSize) {
     QWidget& widget = window->Widget();
     window->SetProperty("Resizeable", false);

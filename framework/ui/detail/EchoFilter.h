@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
 
 namespace kivra::framework::detail {
 
@@ -56,6 +57,11 @@ public:
 
     // Some request of the program's is still unanswered.
     bool Waiting() const { return !mPending.empty(); }
+    // The value of the program's last unanswered request, if any.
+    std::optional<T> Awaited() const {
+        if (mPending.empty()) return std::nullopt;
+        return mPending.back().value;
+    }
 
 private:
     // A request whose answer never came (the server reports no change that

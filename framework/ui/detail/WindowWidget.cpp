@@ -61,6 +61,7 @@ void WindowWidget::ScreensChanged() {
 }
 
 void WindowWidget::RequestMove(QPoint topLeft) {
+    mInsisted = false;
     if (pos() == topLeft) return;
     mMoves.Expect(topLeft, pos());
     mRequesting = true;
@@ -88,6 +89,7 @@ void WindowWidget::RequestGeometry(QPoint topLeft, QSize size, bool fixed) {
         RequestMove(topLeft);
         return;
     }
+    mInsisted = false;
     mMoves.Expect(topLeft, pos());
     mSizes.Expect(size, this->size());
     mRequesting = true;
@@ -199,6 +201,22 @@ void WindowWidget::moveEvent(QMoveEvent* event) {
     const ServerReport report = mMoves.Classify(pos());
     if (report == ServerReport::Stale) return;
     WindowDispatch::Moved(mOwner, pos().x(), pos().y(), report, mMoves.Waiting());
+    if (report == ServerReport::Passing && !mInsisted) {
+        // openbox keeps a window that was wholly on one monitor on it when
+        // the program changes its size, before the program's move comes, and
+        // at times the move never does; asked again, from where the window
+        // is now, it is carried out. Once only: a manager that moves it again
+        // means it.
+        mInsisted = true;
+        QMetaObject::invokeMethod(this, &WindowWidget::Insist, Qt::QueuedConnection);
+    }
+}
+
+void WindowWidget::Insist() {
+    // Qt takes the new place at once and the server's report of it then
+    // changes nothing: the place goes to the window as the answer it is.
+    const std::optional<QPoint> awaited = mMoves.Awaited();
+    if (awaited && pos() != *awaited) move(*awaited);
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event) {

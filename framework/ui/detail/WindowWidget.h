@@ -59,10 +59,15 @@ private:
     // Applies a new size, through the bounds of a fixed one.
     void ResizeWithin(QSize size, bool fixed, const std::function<void()>& apply);
     void ScreensChanged();
+    // Asks once more for the place the program last asked for.
+    void Insist();
 
     Window& mOwner;
     // Qt reports the program's own changes at once, while it makes them.
     bool mRequesting = false;
+    // The program's place was asked for again after a manager's change in
+    // passing; a second such change stands.
+    bool mInsisted = false;
     EchoFilter<QPoint> mMoves;
     EchoFilter<QSize> mSizes;
     WindowFunctions mFunctions;
