@@ -158,9 +158,13 @@ bool WindowGeometry::Report(const QRect& reported, ServerReport report, bool wai
     // that, and the answers that follow tell where the window is. Without
     // such a change, the window already is where the program put it until
     // its last answer.
-    if (report == ServerReport::Stale || reported == mShown) return false;
-    mPair.reset();
+    if (report == ServerReport::Stale) return false;
     if (report == ServerReport::Answer && waiting && !mBeforeManager) return false;
+    // Someone else's report of what is shown already tells nothing new; an
+    // answer still brings back what was asked.
+    if (report != ServerReport::Answer && reported == mShown) return false;
+    mPair.reset();
+    const bool changed = reported != mShown;
     mShown = reported;
     switch (report) {
         case ServerReport::Passing:
@@ -179,7 +183,7 @@ bool WindowGeometry::Report(const QRect& reported, ServerReport report, bool wai
             ManagerHasTheLastWord();
             break;
     }
-    return true;
+    return changed;
 }
 
 void WindowGeometry::ManagerHasTheLastWord() {

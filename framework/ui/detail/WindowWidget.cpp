@@ -213,10 +213,14 @@ void WindowWidget::moveEvent(QMoveEvent* event) {
 }
 
 void WindowWidget::Insist() {
-    // Qt takes the new place at once and the server's report of it then
-    // changes nothing: the place goes to the window as the answer it is.
     const std::optional<QPoint> awaited = mMoves.Awaited();
-    if (awaited && pos() != *awaited) move(*awaited);
+    if (!awaited || pos() == *awaited) return;
+    // Qt takes the place at once; the server's reports, which the request
+    // still awaits, come after and are told apart as before.
+    mRequesting = true;
+    move(*awaited);
+    mRequesting = false;
+    WindowDispatch::Moved(mOwner, awaited->x(), awaited->y(), ServerReport::Answer, true);
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event) {
