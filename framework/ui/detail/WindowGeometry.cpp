@@ -212,7 +212,8 @@ bool WindowGeometry::ScreensChanged(const QList<QRect>& now) {
         std::none_of(now.begin(), now.end(), holds) && std::none_of(before.begin(), before.end(), holds);
     const bool lostReach = IsInReach(mShown, before) && !IsInReach(mShown, now);
     if (!hidden && !lostReach && !(tooLarge && (screenLost || noScreenHolds))) return false;
-    // Back as at the first show, from what shows now.
+    // Back as at the first show, from what shows now, which the window then
+    // stands for as it does for a size read at open.
     mAsked = GeometryOf(mShown);
     mShown = Fit(mAsked, mLargest, mScreens);
     mTurn.reset();
