@@ -251,17 +251,16 @@ bool Window::Active() const { return mWidget->isActiveWindow(); }
 
 void Window::Show() {
     if (!mOpen) return;
-    if (!mShown && (mPlacement == 2 || mFrame == 1)) {
-        // Placement 2, and every dialog: centred on the main screen.
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        Place(screen.left() + (screen.width() - Width()) / 2, screen.top() + (screen.height() - Height()) / 3);
-    }
-    if (!mShown) {
+    if (!mGeometry->Opened()) {
+        if (mPlacement == 2 || mFrame == 1) {
+            // Placement 2, and every dialog: centred on the main screen.
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            Place(screen.left() + (screen.width() - Width()) / 2, screen.top() + (screen.height() - Height()) / 3);
+        }
         const Bounds before = Shown();
         mGeometry->Open(QSize(mDesignWidth, mDesignHeight), std::min(mMinWidth, mMinHeight));
         ShowGeometry(before);
     }
-    mShown = true;
     mWidget->RequestResize(QSize(Width(), Height() + mClientTop), !mResizeable);
     mWidget->RequestMove(QPoint(Left(), Top()));
     mWidget->show();

@@ -152,7 +152,6 @@ private:
     bool mVisibleAtOpen = true;
     bool mOpen = false;  // registered, between Open and the end of Close
     bool mClosing = false;
-    bool mShown = false;
     std::string mTitle;
     std::function<void()> mEndModal;
     bool mMousePressed = false;
