@@ -338,6 +338,20 @@ TEST_F(WindowTest, FollowsThePlaceAndSizeTheManagerGivesIt) {
         << "once per real change, whoever made it";
 }
 
+// A window at 100, 300 of 3570 x 1050, turned: higher than the 2160 of the
+// desktop, it shows cut to it.
+std::shared_ptr<ProbeWindow> TurnedHigherThanTheDesktop() {
+    auto window = std::make_shared<ProbeWindow>();
+    window->Constructor("Probe.Probe");
+    window->Left(100);
+    window->Top(300);
+    window->Width(3570);
+    window->Height(1050);
+    window->Width(1050);
+    window->Height(3570);
+    return window;
+}
+
 // A window manager may first keep a new size on the screen at the old place,
 // and only then carry out the program's move: that passing change replaces
 // nothing of what was asked. A change of its own, after the program's
@@ -355,15 +369,7 @@ TEST(WindowManagerReports, AManagersChangeInPassingLeavesWhatWasAsked) {
     for (const auto& c : cases) {
         auto app = std::make_shared<ProbeApp>();
         fw::RuntimeRegisterAppObject(fw::Ref<fw::Application>(app));
-        auto window = std::make_shared<ProbeWindow>();
-        window->Constructor("Probe.Probe");
-        window->Left(100);
-        window->Top(300);
-        window->Width(3570);
-        window->Height(1050);
-        // Turned, the size is higher than the 2160 of the desktop.
-        window->Width(1050);
-        window->Height(3570);
+        auto window = TurnedHigherThanTheDesktop();
         ASSERT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), QRect(100, 0, 635, 2160));
         for (const QPoint& report : c.reports) window->Widget().move(report);
         EXPECT_EQ(QPoint(window->Left(), window->Top()), c.reports.back()) << c.name << ": where it really is";
@@ -383,14 +389,7 @@ TEST(WindowManagerReports, AManagersChangeInPassingLeavesWhatWasAsked) {
 TEST(WindowManagerReports, APlaceTheManagerNeverAnsweredIsAskedForOnceMore) {
     auto app = std::make_shared<ProbeApp>();
     fw::RuntimeRegisterAppObject(fw::Ref<fw::Application>(app));
-    auto window = std::make_shared<ProbeWindow>();
-    window->Constructor("Probe.Probe");
-    window->Left(100);
-    window->Top(300);
-    window->Width(3570);
-    window->Height(1050);
-    window->Width(1050);
-    window->Height(3570);
+    auto window = TurnedHigherThanTheDesktop();
     ASSERT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), QRect(100, 0, 635, 2160));
     QWidget& widget = window->Widget();
     widget.move(30, 0);
